@@ -239,13 +239,28 @@ void Pump(int milliseconds) {
   }
 }
 
+// The pointer moves through the X server (XTEST), as a hand moves it: a move sent through Wine
+// alone may be undone by Wine's own pointer events trailing behind it on a busy machine. Wine runs
+// the Unix program but cannot wait for it; the pointer arriving is what tells.
 void MouseMove(POINT screen) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof(input));
+  RunXdotool("mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y));
+  POINT at{};
+  for (int waited = 0; waited < 3000; waited += 20) {
+    if (GetCursorPos(&at) && at.x == screen.x && at.y == screen.y) return;
+    Pump(20);
+  }
+}
+
+void RunXdotool(const std::string& arguments) {
+  std::string command = "Z:\\usr\\bin\\xdotool " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &info)) {
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
 }
 
 void MouseButton(bool down) {

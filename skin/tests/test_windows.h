@@ -65,9 +65,11 @@ COLORREF PixelBecomes(HWND window, POINT in_window, COLORREF expected);
 
 // Runs the message loop for a while so that posted work and painting are done.
 void Pump(int milliseconds);
-// Real mouse input through SendInput, at screen coordinates.
-void MouseMove(POINT screen);
+// Real mouse input at screen coordinates: moves through the X server, buttons through SendInput.
+void MouseMove(POINT screen);  // returns when the pointer is there
 void MouseButton(bool down);
+// Starts xdotool with the arguments on this test's display, without waiting for it.
+void RunXdotool(const std::string& arguments);
 
 COLORREF ToColorRef(skin::Rgb rgb);
 // The shipped skin file as bytes, and the look it holds.

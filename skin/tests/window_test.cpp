@@ -1,9 +1,8 @@
 // Windows shaped like the program's, first without the skin and then with it, in one process: the
 // skin changes how they look and nothing of where they are or how they behave.
 //
-//   window_test.exe [--result=PATH]                       the checks (PlainWindows run before
-//   SkinnedWindows) window_test.exe --show=plain|skinned --ready=P --stop=Q  shows the windows for
-//   a screenshot
+//   window_test.exe [--result=PATH]                               the checks (PlainWindows first)
+//   window_test.exe --show=plain|skinned --ready=P --stop=Q       the windows, for a screenshot
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,22 +140,31 @@ void CheckCloseBoxClick() {
   if (IsWindow(details)) DestroyWindow(details);
 }
 
+// The whole drag goes to the X server at once: the system's move loop runs inside the press, so
+// this thread can send nothing more until the release.
+void DragThroughX(POINT from, POINT to) {
+  auto at = [](POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+  std::string arguments = "mousemove " + at(from) + " sleep 0.2 mousedown 1";
+  for (int step = 1; step <= 4; ++step) {
+    arguments += " sleep 0.05 mousemove " +
+                 at({from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+  }
+  RunXdotool(arguments + " sleep 0.2 mouseup 1");
+}
+
 void CheckDragByTitle() {
   for (Kind kind : {Kind::kMain, Kind::kDetails}) {
     HWND window = CreateTestWindow(kind, kLeft, kTop);
     Activate(window);
-    POINT grip = ScreenPoint(window, {DesignSize(kind).cx / 2, CaptionMiddle(window)});
-    MouseMove(grip);
-    Pump(100);
-    MouseButton(true);
-    for (int step = 1; step <= 4; ++step) MouseMove({grip.x + 10 * step, grip.y + 8 * step});
-    MouseButton(false);
-    // Wine's move loop may lag behind the input on a busy machine: wait for the move to land.
+    const POINT grip = ScreenPoint(window, {DesignSize(kind).cx / 2, CaptionMiddle(window)});
+    DragThroughX(grip, {grip.x + 40, grip.y + 32});
+    // Done when the window stands where the drag ends and the button is up again.
     RECT moved;
-    GetWindowRect(window, &moved);
-    for (int waited = 0; moved.left != kLeft + 40 && waited < 3000; waited += 50) {
+    for (int waited = 0; waited < 8000; waited += 50) {
       Pump(50);
       GetWindowRect(window, &moved);
+      const bool button_down = GetAsyncKeyState(VK_LBUTTON) & 0x8000;
+      if (moved.left == kLeft + 40 && moved.top == kTop + 32 && !button_down) break;
     }
     EXPECT_EQ(moved.left, kLeft + 40) << KindName(kind);
     EXPECT_EQ(moved.top, kTop + 32) << KindName(kind);
@@ -355,7 +363,9 @@ TEST_F(SkinnedWindows, ControlsUseTheSkinColours) {
   MouseButton(false);
   Pump(100);
   EXPECT_TRUE(HasSkinColour(button, {2, 2}, skin::kButtonFaceHover)) << "released";
-  MouseMove({place.left - 300, place.top + 300});
+  RECT outer;
+  GetWindowRect(window, &outer);
+  MouseMove({outer.right + 20, outer.bottom + 20});  // off the window, on the screen
   Pump(150);
   EXPECT_TRUE(HasSkinColour(button, {2, 2}, skin::kButtonFace)) << "pointer left";
   DestroyWindow(window);
