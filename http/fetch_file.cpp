@@ -66,6 +66,20 @@ bool Crack(const DownloadOps& net, const std::string& url, CrackedUrl& cracked) 
   return true;
 }
 
+// The leading decimal number of `s`, held at `ceiling` once it gets there, so that a length beyond
+// 32 bits stays large instead of wrapping around to a small or negative one.
+long long LeadingNumber(std::string_view s, long long ceiling) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  long long n = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    n = std::min(n * 10 + (s[i] - '0'), ceiling);
+  }
+  return negative ? -n : n;
+}
+
 int ChunkSize(const DownloadOps& net, InternetHandle request) {
   char answer[kContentLengthBuffer] = {};
   std::uint32_t length = kContentLengthBuffer;
@@ -73,7 +87,7 @@ int ChunkSize(const DownloadOps& net, InternetHandle request) {
     return kChunkWhenUnknown;
   }
   answer[kContentLengthBuffer - 1] = '\0';
-  const long long announced = TextToInt(std::string_view(answer));
+  const long long announced = LeadingNumber(answer, kChunkLimit);
   if (announced <= 0) return kChunkWhenUnknown;
   return static_cast<int>(std::min<long long>(announced + 1, kChunkLimit));
 }

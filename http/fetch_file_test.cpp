@@ -110,6 +110,9 @@ TEST_F(FetchFileTest, ChunkSizeFromContentLength) {
       {"abc", 10240},
       {"12abc", 13},
       {std::string(32, '1'), 10240},  // does not fit the buffer
+      // Lengths past the int range are still large, not wrapped around to a tiny or negative one.
+      {"4294967297", 102400},
+      {"2147483648", 102400},
   };
   for (const Case& c : cases) {
     ResetFake();
