@@ -112,12 +112,13 @@ UINT DrawTextFlags(const ControlDesign& design) {
   return flags;
 }
 
-// A hyperlink label shows its design colour until the pointer is over it or it has been pressed.
+// A hyperlink label shows its design colour until the pointer is over it; once its link has been
+// opened it keeps the visited colour, under the pointer too.
 COLORREF LabelColour(const ControlState& control) {
   const COLORREF normal = ToColorRef(control.design->text_colour);
   if (control.design->kind != ControlKind::kHyperlinkLabel) return normal;
-  if (control.hover) return kLinkHover;
-  return control.visited ? kLinkVisited : normal;
+  if (control.visited) return kLinkVisited;
+  return control.hover ? kLinkHover : normal;
 }
 
 void PaintLabelInto(HWND hwnd, HDC dc) {
@@ -152,14 +153,17 @@ void PaintLabel(HWND hwnd, HDC dc) {
 
 void Redraw(HWND hwnd) { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); }
 
-void PressLink(ControlState& control) {
-  const char* link = control.design->link;
+// The shell may run messages while it opens the link, and the label's window may be gone after it.
+void PressLink(HWND hwnd) {
+  const ControlState* pressed = ControlOf(hwnd);
+  const char* link = pressed ? pressed->design->link : nullptr;
   if (!link || !*link) return;
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteA(nullptr, "open", link, nullptr, nullptr, SW_SHOWNORMAL));
-  if (result > 32 && !control.visited) {
-    control.visited = true;
-    Redraw(control.hwnd);
+  ControlState* control = IsWindow(hwnd) ? ControlOf(hwnd) : nullptr;
+  if (result > 32 && control && !control->visited) {
+    control->visited = true;
+    Redraw(hwnd);
   }
 }
 
@@ -239,7 +243,10 @@ LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       }
       return 0;
     case WM_LBUTTONDOWN:
-      if (control && control->design->kind == ControlKind::kHyperlinkLabel) PressLink(*control);
+      if (control && control->design->kind == ControlKind::kHyperlinkLabel) {
+        PressLink(hwnd);
+        if (!IsWindow(hwnd)) return 0;
+      }
       DeliverPress(hwnd, wparam, lparam);
       return 0;
   }

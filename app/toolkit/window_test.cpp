@@ -283,6 +283,7 @@ struct ModalSeen {
   bool test_window_enabled = true;
   bool other_window_enabled = true;
   HWND owner = reinterpret_cast<HWND>(1);
+  bool disabled_window_closed_from_outside = true;
 } modal_seen;
 
 void CALLBACK LookAtModalAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -291,6 +292,9 @@ void CALLBACK LookAtModalAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
   modal_seen.test_window_enabled = IsWindowEnabled(WindowHandle(kTestWindow));
   modal_seen.other_window_enabled = IsWindowEnabled(WindowHandle(kOtherWindow));
   modal_seen.owner = GetWindow(WindowHandle(kModalWindow), GW_OWNER);
+  // Another program (or the taskbar) asking a disabled window to close: it waits for the modal one.
+  SendMessageA(WindowHandle(kTestWindow), WM_CLOSE, 0, 0);
+  modal_seen.disabled_window_closed_from_outside = !IsOpen(kTestWindow);
   CloseWindow(kModalWindow);
 }
 
@@ -307,6 +311,7 @@ TEST_F(ToolkitTest, ModalWindowDisablesTheOthersUntilItIsGone) {
   EXPECT_FALSE(modal_seen.test_window_enabled);
   EXPECT_FALSE(modal_seen.other_window_enabled);
   EXPECT_EQ(modal_seen.owner, nullptr);
+  EXPECT_FALSE(modal_seen.disabled_window_closed_from_outside);
   EXPECT_FALSE(IsOpen(kModalWindow));
   EXPECT_TRUE(IsWindowEnabled(WindowHandle(kTestWindow)));
   EXPECT_FALSE(IsWindowEnabled(WindowHandle(kOtherWindow)));

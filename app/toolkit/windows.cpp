@@ -195,6 +195,9 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       FocusTabStop(*window);
       return 0;
     case WM_CLOSE:
+      // A window that a modal one has disabled closes after it, not from outside meanwhile.
+      if (!IsWindowEnabled(hwnd)) return 0;
+      [[fallthrough]];
     case detail::kCloseRequest:
       Destroy(*window);
       return 0;
