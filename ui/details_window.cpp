@@ -11,9 +11,7 @@
 namespace ui::details_window {
 
 void FillDetailsWindow() {
-  toolkit::SetBackgroundPicture(
-      DetailsWindow,
-      ByteBuffer(kDetailsBackground.bytes, kDetailsBackground.bytes + kDetailsBackground.size));
+  toolkit::SetBackgroundPicture(DetailsWindow, kDetailsBackground);
 
   const Text serial = toolkit::GetText(MainWindow, main_window::序列号);
   const DetailLabelTexts texts = DetailTexts(TheLookupResult(), serial);

@@ -366,7 +366,7 @@ bool CreateControl(WindowState& window, ControlState& control, int id, HINSTANCE
     control.edit_procedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(control.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProcedure)));
   }
-  if (design.picture) ReplacePicture(control.picture, design.picture->bytes, design.picture->size);
+  if (design.picture) ReplacePicture(control.picture, CarriedPicture(*design.picture));
   return true;
 }
 
@@ -417,20 +417,20 @@ bool CreateControls(WindowState& window, HINSTANCE instance) {
 void ReleaseControls(WindowState& window) {
   for (ControlState& control : window.controls) {
     if (control.owns_font) DeleteObject(control.font);
-    if (control.picture.bitmap) DeleteObject(control.picture.bitmap);
+    ReplacePicture(control.picture, Picture{nullptr, {0, 0}});
     if (control.appearance) DeleteObject(control.appearance);
     if (control.background_brush) DeleteObject(control.background_brush);
     control = ControlState{control.design};
   }
 }
 
-void ReplacePicture(Picture& slot, const unsigned char* bytes, std::size_t size) {
-  if (slot.bitmap) DeleteObject(slot.bitmap);
-  slot = DecodePicture(bytes, size);
+void ReplacePicture(Picture& slot, Picture picture) {
+  if (slot.bitmap && !slot.shared) DeleteObject(slot.bitmap);
+  slot = picture;
 }
 
-void SetControlPicture(ControlState& control, const unsigned char* bytes, std::size_t size) {
-  ReplacePicture(control.picture, bytes, size);
+void SetControlPicture(ControlState& control, Picture picture) {
+  ReplacePicture(control.picture, picture);
   if (control.appearance) DeleteObject(control.appearance);
   control.appearance = nullptr;
   Redraw(control.hwnd);

@@ -4,6 +4,7 @@
 #include <olectl.h>
 
 #include <cstring>
+#include <map>
 
 namespace toolkit {
 
@@ -65,6 +66,16 @@ Picture DecodePicture(const unsigned char* bytes, std::size_t size) {
   }
   picture->Release();
   return result;
+}
+
+Picture CarriedPicture(const EmbeddedFile& file) {
+  static std::map<const unsigned char*, Picture> decoded;  // by place: the data never moves
+  auto [entry, first] = decoded.try_emplace(file.bytes);
+  if (first) {
+    entry->second = DecodePicture(file.bytes, file.size);
+    entry->second.shared = true;
+  }
+  return entry->second;
 }
 
 }  // namespace toolkit

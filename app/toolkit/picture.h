@@ -13,12 +13,17 @@ enum class PictureFormat { kUnknown, kBmp, kJpeg, kGif };
 
 PictureFormat PictureFormatOf(const unsigned char* bytes, std::size_t size);
 
-// A bitmap of the caller's own (DeleteObject when done) and its size in pixels; null for empty,
-// unknown or undecodable bytes.
+// A bitmap and its size in pixels; null for empty, unknown or undecodable bytes. The holder deletes
+// the bitmap when done, unless it is shared.
 struct Picture {
   HBITMAP bitmap;
   Size size;
+  bool shared = false;  // a carried picture's, kept for the whole run
 };
 Picture DecodePicture(const unsigned char* bytes, std::size_t size);
+
+// A picture of the program's constant data, decoded at its first use and kept for the whole run:
+// a window opened again and again shows it without decoding it again.
+Picture CarriedPicture(const EmbeddedFile& file);
 
 }  // namespace toolkit

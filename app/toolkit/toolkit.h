@@ -26,5 +26,7 @@ void SetText(const WindowDesign& window, int control_id, const Text& text);
 // Pictures from bytes ("BM" BMP, FF D8 JPEG, "GIF8" GIF); empty or unknown bytes leave no picture.
 void SetPicture(const WindowDesign& window, int control_id, const ByteBuffer& bytes);
 void SetBackgroundPicture(const WindowDesign& window, const ByteBuffer& bytes);
+// A picture the program carries: decoded once for the whole run.
+void SetBackgroundPicture(const WindowDesign& window, const EmbeddedFile& carried);
 
 }  // namespace toolkit

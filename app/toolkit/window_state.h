@@ -55,9 +55,10 @@ int CurrentModifiers();
 bool RegisterControlClasses(HINSTANCE instance);
 bool CreateControls(WindowState& window, HINSTANCE instance);
 void ReleaseControls(WindowState& window);
-void ReplacePicture(Picture& slot, const unsigned char* bytes, std::size_t size);
+// Gives up what the slot holds (a shared picture is only let go) and takes the new picture.
+void ReplacePicture(Picture& slot, Picture picture);
 // A picture box's new picture, drawn at once with the labels lying on it.
-void SetControlPicture(ControlState& control, const unsigned char* bytes, std::size_t size);
+void SetControlPicture(ControlState& control, Picture picture);
 // Messages that children send to the window or picture box they lie in (clicks, edit colours).
 bool HandleChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
 // Fills `area` with the colour and tiles the picture from the top-left corner of the client area.

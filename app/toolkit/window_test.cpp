@@ -108,6 +108,34 @@ constexpr WindowDesign kModalWindow{.name = "ModalWindow",
                                     .esc_closes = true,
                                     .controls = kPlainControls};
 
+// A 2 x 2 magenta BMP, carried as the program carries its pictures.
+// clang-format off
+constexpr unsigned char kMagentaBmp[] = {
+    'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                          // file header
+    40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,  // information
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                           //   header
+    0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0, 0,                                       // rows of two
+    0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0, 0,                                       //   pixels
+};
+// clang-format on
+constexpr EmbeddedFile kMagenta{kMagentaBmp, sizeof kMagentaBmp};
+constexpr ControlDesign kCarriedControls[] = {
+    {.kind = ControlKind::kPictureBox,
+     .name = "框",
+     .place = {10, 10},
+     .size = {20, 20},
+     .background = Rgb(0, 0, 255),
+     .picture = &kMagenta},
+};
+constexpr WindowDesign kCarriedWindow{.name = "CarriedWindow",
+                                      .title = "图片",
+                                      .outer_size = {200, 100},
+                                      .title_bar = TitleBar::kCloseBoxAndSystemMenu,
+                                      .background = kWhite,
+                                      .background_picture = &kMagenta,
+                                      .esc_closes = true,
+                                      .controls = kCarriedControls};
+
 std::string WindowText(HWND hwnd) {
   char text[256] = {};
   GetWindowTextA(hwnd, text, sizeof text);
@@ -141,7 +169,8 @@ class ToolkitTest : public ::testing::Test {
   void SetUp() override { recorded = Recorded{}; }
   void TearDown() override {
     SetLoopRunning(false);
-    for (const WindowDesign* design : {&kTestWindow, &kOtherWindow, &kModalWindow}) {
+    for (const WindowDesign* design :
+         {&kTestWindow, &kOtherWindow, &kModalWindow, &kCarriedWindow}) {
       if (HWND hwnd = WindowHandle(*design)) DestroyWindow(hwnd);
     }
     Drain();
@@ -391,6 +420,27 @@ TEST_F(ToolkitTest, PictureBoxDrawsAtNaturalSizeFromTheTopLeft) {
   SetPicture(kTestWindow, kBox, ByteBuffer(red.begin(), red.end()));
   SetPicture(kTestWindow, kBox, ByteBuffer{});
   EXPECT_EQ(Printed(box).At(5, 5), kBoxColour);
+}
+
+// A carried picture is decoded once and shared: closing a window that shows it must not take it
+// from the next one.
+TEST_F(ToolkitTest, CarriedPicturesOutliveTheWindowsThatShowThem) {
+  for (int opening = 1; opening <= 2; ++opening) {
+    ASSERT_TRUE(OpenWindow(kCarriedWindow, false));
+    EXPECT_EQ(Printed(ControlHandle(kCarriedWindow, ControlId(kCarriedControls, "框"))).At(1, 1),
+              RGB(255, 0, 255))
+        << opening;
+    EXPECT_EQ(Printed(WindowHandle(kCarriedWindow)).At(100, 50), RGB(255, 0, 255)) << opening;
+    CloseWindow(kCarriedWindow);
+    Drain();
+    ASSERT_FALSE(IsOpen(kCarriedWindow));
+  }
+  // Bytes set from outside replace a carried picture without giving it up.
+  ASSERT_TRUE(OpenWindow(kCarriedWindow, false));
+  SetBackgroundPicture(kCarriedWindow, ByteBuffer{});
+  EXPECT_EQ(Printed(WindowHandle(kCarriedWindow)).At(100, 50), RGB(255, 255, 255));
+  SetBackgroundPicture(kCarriedWindow, kMagenta);
+  EXPECT_EQ(Printed(WindowHandle(kCarriedWindow)).At(100, 50), RGB(255, 0, 255));
 }
 
 TEST_F(ToolkitTest, FitBoxScalesALargerPictureDownAndCentresIt) {

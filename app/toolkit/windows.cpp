@@ -150,7 +150,7 @@ void Forget(HWND hwnd) {
   open.erase(at);
   RestoreOthers(*window);
   detail::ReleaseControls(*window);
-  if (window->background.bitmap) DeleteObject(window->background.bitmap);
+  detail::ReplacePicture(window->background, Picture{nullptr, {0, 0}});
   if (window->destroyed) *window->destroyed = true;
   // The quit rule: no window of the program left while the loop runs.
   if (open.empty() && Toolkit().loop_running) PostQuitMessage(0);
@@ -298,8 +298,7 @@ bool OpenWindow(const WindowDesign& design, bool modal) {
     return false;
   }
   if (design.background_picture) {
-    detail::ReplacePicture(window->background, design.background_picture->bytes,
-                           design.background_picture->size);
+    detail::ReplacePicture(window->background, CarriedPicture(*design.background_picture));
   }
 
   if (design.on_created) design.on_created();
@@ -339,15 +338,28 @@ void SetText(const WindowDesign& design, int control_id, const Text& text) {
 void SetPicture(const WindowDesign& design, int control_id, const ByteBuffer& bytes) {
   ControlState* control = FindControl(design, control_id);
   if (control && control->design->kind == ControlKind::kPictureBox) {
-    detail::SetControlPicture(*control, bytes.data(), bytes.size());
+    detail::SetControlPicture(*control, DecodePicture(bytes.data(), bytes.size()));
   }
 }
 
+namespace {
+
+// Drawn at once under the window's controls.
+void SetBackground(WindowState& window, Picture picture) {
+  detail::ReplacePicture(window.background, picture);
+  RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+}  // namespace
+
 void SetBackgroundPicture(const WindowDesign& design, const ByteBuffer& bytes) {
-  WindowState* window = FindOpen(design);
-  if (!window) return;
-  detail::ReplacePicture(window->background, bytes.data(), bytes.size());
-  RedrawWindow(window->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  if (WindowState* window = FindOpen(design)) {
+    SetBackground(*window, DecodePicture(bytes.data(), bytes.size()));
+  }
+}
+
+void SetBackgroundPicture(const WindowDesign& design, const EmbeddedFile& carried) {
+  if (WindowState* window = FindOpen(design)) SetBackground(*window, CarriedPicture(carried));
 }
 
 void SetLoopRunning(bool running) { Toolkit().loop_running = running; }
