@@ -14,6 +14,11 @@ void ShowBoxAndEnd(std::string_view message, int code) { FatalError(message, cod
 
 bool g_ending = false;
 
+BOOL CALLBACK DisableWindow(HWND window, LPARAM) {
+  EnableWindow(window, FALSE);
+  return TRUE;
+}
+
 }  // namespace
 
 std::size_t FormatFatalErrorText(char* out, std::size_t size, std::string_view message, int code) {
@@ -48,6 +53,9 @@ void FatalError(std::string_view message, int code) {
   // No allocation here: this also runs when memory has run out.
   static char text[4096];
   FormatFatalErrorText(text, sizeof text, message, code);
+  // The box has no owner, yet no window of the program may take input meanwhile and run on in the
+  // state that ends it.
+  EnumThreadWindows(GetCurrentThreadId(), DisableWindow, 0);
   MessageBoxA(nullptr, text, "错误", MB_ICONHAND);
   ClearExitRoutine();
   RunCleanupRoutine();

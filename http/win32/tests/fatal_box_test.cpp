@@ -68,6 +68,9 @@ void ExpectBoxAndExit(const std::string& mode, const std::string& text) {
   EXPECT_EQ(box.text, text);
   EXPECT_TRUE(box.has_icon);
   EXPECT_EQ(GetWindow(box.window, GW_OWNER), nullptr);
+  HWND program_window = FindWindowA(nullptr, "fatal probe window");
+  ASSERT_NE(program_window, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(program_window)) << "the program's window takes input under the box";
   PostMessageA(box.window, WM_COMMAND, IDOK, 0);
 
   ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);

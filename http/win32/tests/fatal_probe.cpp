@@ -1,7 +1,7 @@
-// Sets up the shell state as the program does, then fails: by default with a request (the
-// program-folder wininet.dll lacks InternetOpenA), with a second argument "alloc" by asking for
-// more memory than there is. Writes to the file named by its first argument which of its routines
-// ran.
+// Sets up the shell state as the program does, opens a window, then fails: by default with a
+// request (the program-folder wininet.dll lacks InternetOpenA), with a second argument "alloc" by
+// asking for more memory than there is. Writes to the file named by its first argument which of its
+// routines ran.
 #include <windows.h>
 
 #include <cstdio>
@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
     FreeBoundLibraries();
   });
   InstallFatalErrorBox();
+  // A window of the program that is open when the end comes.
+  CreateWindowExA(0, "Static", "fatal probe window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                  100, nullptr, nullptr, nullptr, nullptr);
   if (argc > 2 && std::string(argv[2]) == "alloc") {
     char* volatile block = new char[g_too_much];
     delete[] block;
