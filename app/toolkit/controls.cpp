@@ -253,8 +253,8 @@ LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
-// The key event comes before the box gets the key; Enter and its character go no further, so the
-// single-line box does not beep at it.
+// The key event comes before the box gets the key; Enter's character (a line feed with Ctrl) goes
+// no further, so the single-line box does not beep at it.
 LRESULT CALLBACK EditProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   ControlState* control = ControlOf(hwnd);
   const WNDPROC own = control->edit_procedure;
@@ -268,7 +268,7 @@ LRESULT CALLBACK EditProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
       break;
     case WM_CHAR:
     case WM_SYSCHAR:
-      if (wparam == '\r') return 0;
+      if (wparam == '\r' || wparam == '\n') return 0;
       break;
   }
   return CallWindowProcA(own, hwnd, message, wparam, lparam);
