@@ -417,7 +417,7 @@ bool CreateControls(WindowState& window, HINSTANCE instance) {
 void ReleaseControls(WindowState& window) {
   for (ControlState& control : window.controls) {
     if (control.owns_font) DeleteObject(control.font);
-    ReplacePicture(control.picture, Picture{nullptr, {0, 0}});
+    ReplacePicture(control.picture, Picture{});
     if (control.appearance) DeleteObject(control.appearance);
     if (control.background_brush) DeleteObject(control.background_brush);
     control = ControlState{control.design};

@@ -150,7 +150,7 @@ void Forget(HWND hwnd) {
   open.erase(at);
   RestoreOthers(*window);
   detail::ReleaseControls(*window);
-  detail::ReplacePicture(window->background, Picture{nullptr, {0, 0}});
+  detail::ReplacePicture(window->background, Picture{});
   if (window->destroyed) *window->destroyed = true;
   // The quit rule: no window of the program left while the loop runs.
   if (open.empty() && Toolkit().loop_running) PostQuitMessage(0);
