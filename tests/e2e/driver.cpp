@@ -207,16 +207,18 @@ void Tap(WORD vk, std::initializer_list<WORD> modifiers) {
   for (auto m = modifiers.end(); m != modifiers.begin();) KeyUp(*--m);
 }
 
+// Each character goes as itself (KEYEVENTF_UNICODE), not as a key under a held Shift: Wine takes
+// the modifier state from the X server again when a window gets the focus, and on a busy machine
+// that may land in the middle of the typing and drop the Shift.
 void TypeAscii(std::string_view text) {
   for (char c : text) {
-    const SHORT key = VkKeyScanA(c);
-    if (key == -1) continue;
-    const WORD vk = LOBYTE(key);
-    if (HIBYTE(key) & 1) {
-      Tap(vk, {VK_SHIFT});
-    } else {
-      Tap(vk);
+    INPUT press[2]{};
+    for (int i = 0; i < 2; ++i) {
+      press[i].type = INPUT_KEYBOARD;
+      press[i].ki.wScan = static_cast<unsigned char>(c);
+      press[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
     }
+    SendInput(2, press, sizeof(INPUT));
   }
 }
 

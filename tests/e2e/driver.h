@@ -63,6 +63,7 @@ void KeyDown(WORD vk);
 void KeyUp(WORD vk);
 // Presses `vk` with the modifier keys held, then lets go of all.
 void Tap(WORD vk, std::initializer_list<WORD> modifiers = {});
+// Types the characters into the window with the focus, each as a key press of its own.
 void TypeAscii(std::string_view text);
 void MoveMouse(POINT screen);
 // The same through the X server's XTEST (xdotool), as a real mouse moves the pointer: Wine asks X

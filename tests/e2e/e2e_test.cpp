@@ -214,9 +214,9 @@ class Program : public ::testing::Test {
   void TypeSerial(const std::string& serial) {
     ASSERT_TRUE(BringToFront(main_));
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(main_) == serial_box_; }, 3000));
+    // Cleared key by key, with no modifier that a focus change could drop.
     Tap(VK_END);
-    Tap(VK_HOME, {VK_SHIFT});
-    Tap(VK_DELETE);
+    for (std::size_t i = Text(serial_box_).size(); i > 0; --i) Tap(VK_BACK);
     TypeAscii(serial);
     ASSERT_TRUE(WaitUntil([&] { return Text(serial_box_) == serial; }))
         << "the box shows \"" << Text(serial_box_) << "\"";
