@@ -6,7 +6,6 @@
 #include <wininet.h>
 
 #include <cstdio>
-#include <string>
 
 #include "http/internet.h"
 
