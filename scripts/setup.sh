@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev googletest libbenchmark-dev
-  g++-mingw-w64-i686-posix mingw-w64-i686-dev
-  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  g++-mingw-w64-i686-win32 mingw-w64-i686-dev
+  g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev
   wine wine32:i386 wine64
   xvfb xdotool x11-utils imagemagick locales fonts-wqy-microhei
   python3 curl clang-format

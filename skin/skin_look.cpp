@@ -9,16 +9,13 @@ Look g_look;
 HFONT g_caption_font = nullptr;
 
 LOGFONTA SystemCaptionFont() {
+  // The record as XP knows it, without Vista's last field: every later Windows takes it too.
   NONCLIENTMETRICSA metrics = {};
   metrics.cbSize = sizeof(metrics);
   if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-    // Systems before Vista know the record without its last field.
-    metrics.cbSize = sizeof(metrics) - sizeof(metrics.iPaddedBorderWidth);
-    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-      LOGFONTA fallback = {};
-      GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(fallback), &fallback);
-      return fallback;
-    }
+    LOGFONTA fallback = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(fallback), &fallback);
+    return fallback;
   }
   return metrics.lfCaptionFont;
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <thread>
 
 #include "skin/tests/gui_main.h"
 #include "skin/tests/test_windows.h"
@@ -121,12 +120,19 @@ TEST(Attach, ReloadsOnSecondCallAndKeepsTheSkinWhenTheNewFileIsBad) {
   DestroyWindow(window);
 }
 
+DWORD WINAPI AttachOnThisThread(void* result) {
+  *static_cast<int*>(result) = Attach()(SKIN_FILE_PATH, "");
+  return 0;
+}
+
 TEST(Attach, RefusesAnotherThreadOnceAttached) {
   ASSERT_NE(Attach(), nullptr);
   ASSERT_EQ(Attach()(SKIN_FILE_PATH, ""), skin::kAttached);
   int result = -1;
-  std::thread other([&] { result = Attach()(SKIN_FILE_PATH, ""); });
-  other.join();
+  HANDLE other = CreateThread(nullptr, 0, AttachOnThisThread, &result, 0, nullptr);
+  ASSERT_NE(other, nullptr);
+  WaitForSingleObject(other, INFINITE);
+  CloseHandle(other);
   EXPECT_EQ(result, skin::kOtherThread);
 }
 

@@ -59,10 +59,11 @@ void Stop(Process& process) {
 // ---- windows and controls
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
-  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  // Elapsed ticks as a difference, which stays right across the 49-day wrap.
+  const DWORD start = GetTickCount();
   for (;;) {
     if (condition()) return true;
-    if (GetTickCount64() >= end) return false;
+    if (GetTickCount() - start >= timeout_ms) return false;
     Sleep(5);
   }
 }
