@@ -1,11 +1,10 @@
 #include "skin/control_skin.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 #include "skin/gdi_paint.h"
 #include "skin/skin_look.h"
+#include "skin/subclass.h"
 #include "skin/window_data.h"
 
 namespace skin {
@@ -179,17 +178,17 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wparam, LPARAM lpa
     case BM_SETSTYLE:
     case BM_SETCHECK: {
       if (message == WM_MOUSELEAVE) state.hover = false;
-      LRESULT result = DefSubclassProc(button, message, wparam, lparam);
+      LRESULT result = DefaultSubclassProc(button, message, wparam, lparam);
       // A click may have destroyed the button, and its state with it.
       if (IsWindow(button)) RepaintButton(button, state);
       return result;
     }
     case WM_NCDESTROY:
-      RemoveWindowSubclass(button, ButtonProc, kButtonSubclassId);
+      RemoveSubclass(button, ButtonProc, kButtonSubclassId);
       DeleteWindowData(&state);
-      return DefSubclassProc(button, message, wparam, lparam);
+      return DefaultSubclassProc(button, message, wparam, lparam);
   }
-  return DefSubclassProc(button, message, wparam, lparam);
+  return DefaultSubclassProc(button, message, wparam, lparam);
 }
 
 // The brush the control itself fills its background with, so the inner part of a two-pixel border
@@ -257,13 +256,13 @@ LRESULT CALLBACK EdgeProc(HWND control, UINT message, WPARAM wparam, LPARAM lpar
   switch (message) {
     case WM_NCPAINT: {
       LRESULT result = 0;
-      if (HasScrollBars(control)) result = DefSubclassProc(control, message, wparam, lparam);
+      if (HasScrollBars(control)) result = DefaultSubclassProc(control, message, wparam, lparam);
       PaintEdge(control, edge);
       return result;
     }
     case WM_PAINT: {
       if (!edge.border_inside) break;
-      LRESULT result = DefSubclassProc(control, message, wparam, lparam);
+      LRESULT result = DefaultSubclassProc(control, message, wparam, lparam);
       PaintEdge(control, edge);
       return result;
     }
@@ -272,15 +271,15 @@ LRESULT CALLBACK EdgeProc(HWND control, UINT message, WPARAM wparam, LPARAM lpar
     case WM_ENABLE:
     case WM_STYLECHANGED:
     case EM_SETREADONLY: {
-      LRESULT result = DefSubclassProc(control, message, wparam, lparam);
+      LRESULT result = DefaultSubclassProc(control, message, wparam, lparam);
       if (IsWindow(control) && IsWindowVisible(control)) PaintEdge(control, edge);
       return result;
     }
     case WM_NCDESTROY:
-      RemoveWindowSubclass(control, EdgeProc, kEdgeSubclassId);
+      RemoveSubclass(control, EdgeProc, kEdgeSubclassId);
       break;
   }
-  return DefSubclassProc(control, message, wparam, lparam);
+  return DefaultSubclassProc(control, message, wparam, lparam);
 }
 
 }  // namespace
@@ -289,8 +288,7 @@ bool AttachButton(HWND button) {
   if (!IsPushButton(button)) return false;
   auto* state = NewWindowData<ButtonState>();
   if (!state) return false;
-  if (!SetWindowSubclass(button, ButtonProc, kButtonSubclassId,
-                         reinterpret_cast<DWORD_PTR>(state))) {
+  if (!SetSubclass(button, ButtonProc, kButtonSubclassId, reinterpret_cast<DWORD_PTR>(state))) {
     DeleteWindowData(state);
     return false;
   }
@@ -298,7 +296,7 @@ bool AttachButton(HWND button) {
 }
 
 bool AttachEdge(HWND control, EdgeKind kind, bool border_inside) {
-  return SetWindowSubclass(control, EdgeProc, kEdgeSubclassId, PackEdge({kind, border_inside}));
+  return SetSubclass(control, EdgeProc, kEdgeSubclassId, PackEdge({kind, border_inside}));
 }
 
 }  // namespace skin

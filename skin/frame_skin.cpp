@@ -1,12 +1,14 @@
 #include "skin/frame_skin.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
+// Its values only: the one function used is bound at run time, where it exists.
+#include <dwmapi.h>
 
 #include <algorithm>
 
 #include "skin/gdi_paint.h"
 #include "skin/skin_look.h"
+#include "skin/subclass.h"
 #include "skin/window_data.h"
 
 namespace skin {
@@ -303,8 +305,10 @@ void TurnOffSystemFrame(HWND window) {
                                       GetProcAddress(theme, "SetWindowTheme")))
                                 : nullptr;
   if (set_attribute) {
-    const DWORD kNcRenderingPolicy = 2, kNcRenderingDisabled = 1;
-    set_attribute(window, kNcRenderingPolicy, &kNcRenderingDisabled, sizeof(kNcRenderingDisabled));
+    // With composition (Vista, 7, 10, 11) the frame is then painted by us through WM_NCPAINT; with
+    // composition off or the classic theme the call fails and changes nothing, as it should.
+    const DWORD policy = DWMNCRP_DISABLED;
+    set_attribute(window, DWMWA_NCRENDERING_POLICY, &policy, sizeof(policy));
   }
   if (set_theme) set_theme(window, L"", L"");
 }
@@ -314,14 +318,14 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   FrameState& state = *reinterpret_cast<FrameState*>(data);
   // After the default handling the window may be gone, and with it the state.
   auto default_then_repaint = [&]() {
-    LRESULT result = DefSubclassProc(window, message, wparam, lparam);
+    LRESULT result = DefaultSubclassProc(window, message, wparam, lparam);
     if (IsWindow(window)) Repaint(window, state);
     return result;
   };
 
   switch (message) {
     case WM_NCCREATE: {
-      LRESULT result = DefSubclassProc(window, message, wparam, lparam);
+      LRESULT result = DefaultSubclassProc(window, message, wparam, lparam);
       if (result) TurnOffSystemFrame(window);
       return result;
     }
@@ -333,7 +337,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
       state.active = wparam != FALSE;
       if (!DrawsFrame(window)) break;
       // -1 asks the default handling to keep the state change but not to paint.
-      LRESULT result = DefSubclassProc(window, message, wparam, -1);
+      LRESULT result = DefaultSubclassProc(window, message, wparam, -1);
       if (IsWindow(window)) Repaint(window, state);
       return result;
     }
@@ -342,7 +346,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
       if (DrawsFrame(window)) return 0;
       break;
     case WM_NCHITTEST: {
-      LRESULT system = DefSubclassProc(window, message, wparam, lparam);
+      LRESULT system = DefaultSubclassProc(window, message, wparam, lparam);
       if (!DrawsFrame(window)) return system;
       return AdjustHitTest(window, system, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
     }
@@ -429,16 +433,16 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
     case WM_ENABLE:
       return default_then_repaint();
     case WM_SIZE: {
-      LRESULT result = DefSubclassProc(window, message, wparam, lparam);
+      LRESULT result = DefaultSubclassProc(window, message, wparam, lparam);
       if (IsWindow(window)) UpdateCornerRegion(window, state);
       return result;
     }
     case WM_NCDESTROY:
-      RemoveWindowSubclass(window, FrameProc, kSubclassId);
+      RemoveSubclass(window, FrameProc, kSubclassId);
       DeleteWindowData(&state);
-      return DefSubclassProc(window, message, wparam, lparam);
+      return DefaultSubclassProc(window, message, wparam, lparam);
   }
-  return DefSubclassProc(window, message, wparam, lparam);
+  return DefaultSubclassProc(window, message, wparam, lparam);
 }
 
 }  // namespace
@@ -446,7 +450,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 bool AttachFrame(HWND window) {
   auto* state = NewWindowData<FrameState>();
   if (!state) return false;
-  if (!SetWindowSubclass(window, FrameProc, kSubclassId, reinterpret_cast<DWORD_PTR>(state))) {
+  if (!SetSubclass(window, FrameProc, kSubclassId, reinterpret_cast<DWORD_PTR>(state))) {
     DeleteWindowData(state);
     return false;
   }
