@@ -16,10 +16,10 @@ constexpr int kChunkLimit = 102400;
 constexpr std::uint32_t kContentLengthBuffer = 32;
 
 // Buffers handed to the URL split; their sizes are the address limits.
-constexpr std::uint32_t kHostSize = 256 + 1;
-constexpr std::uint32_t kUserSize = 128 + 1;
-constexpr std::uint32_t kPasswordSize = 128 + 1;
-constexpr std::uint32_t kPathSize = 2048 + 1;
+constexpr std::uint32_t kHostSize = wininet::kMaxHostNameLength + 1;
+constexpr std::uint32_t kUserSize = wininet::kMaxUserNameLength + 1;
+constexpr std::uint32_t kPasswordSize = wininet::kMaxPasswordLength + 1;
+constexpr std::uint32_t kPathSize = wininet::kMaxPathLength + 1;
 
 InternetHandle g_session = nullptr;
 

@@ -37,7 +37,7 @@ TEST_F(FetchFileTest, RequestAsSent) {
                               "HttpQueryInfoA", "InternetReadFile", "InternetReadFile",
                               "InternetCloseHandle", "InternetCloseHandle"}));
   EXPECT_EQ(Call("InternetCanonicalizeUrlA").texts[0], "http://h:8600/dev/a%20b.jpg?x=1");
-  EXPECT_EQ(Call("InternetCanonicalizeUrlA").numbers[1], 0x2000u);  // ICU_NO_ENCODE
+  EXPECT_EQ(Call("InternetCanonicalizeUrlA").numbers[1], 0x20000000u);  // ICU_NO_ENCODE
   EXPECT_EQ(Call("InternetCrackUrlA").numbers, (std::vector<std::uint64_t>{257, 129, 129, 2049}));
 
   const FakeCall& open = Call("InternetOpenA");
@@ -55,7 +55,8 @@ TEST_F(FetchFileTest, RequestAsSent) {
   const InternetHandle connection = calls[7].handle;
   EXPECT_EQ(calls[4].handle, session);
   EXPECT_EQ(calls[4].numbers[0], 38u);
-  EXPECT_EQ(calls[4].numbers[1], sizeof(ProxyInfo));
+  // INTERNET_PROXY_INFO: a DWORD and two pointers, 12 bytes on 32-bit Windows.
+  EXPECT_EQ(calls[4].numbers[1], sizeof(void*) == 4 ? 12u : 24u);
   EXPECT_EQ(calls[4].numbers[2], 0u);  // INTERNET_OPEN_TYPE_PRECONFIG
   EXPECT_EQ(calls[4].numbers[3], 1u);  // no proxy name, no bypass list
   for (int i : {5, 6}) {

@@ -8,7 +8,7 @@
 
 using InternetHandle = void*;  // HINTERNET; null on failure
 
-// Published WinINet values the logic passes on.
+// Published WinINet values the logic passes on; published_values.cpp holds each to <wininet.h>.
 namespace wininet {
 inline constexpr std::uint32_t kOpenTypePreconfig = 0;
 inline constexpr std::uint32_t kOpenTypeDirect = 1;
@@ -26,8 +26,13 @@ inline constexpr std::uint32_t kQueryRawHeadersCrlf = 22;
 inline constexpr std::uint32_t kOptionProxy = 38;
 inline constexpr std::uint32_t kOptionProxyUsername = 43;
 inline constexpr std::uint32_t kOptionProxyPassword = 44;
-inline constexpr std::uint32_t kCanonicalizeNoEncode = 0x00002000;
+inline constexpr std::uint32_t kCanonicalizeNoEncode = 0x20000000;
 inline constexpr int kSchemeHttps = 4;
+// Longest parts of an address that the URL split takes, terminator not counted.
+inline constexpr std::uint32_t kMaxHostNameLength = 256;
+inline constexpr std::uint32_t kMaxUserNameLength = 128;
+inline constexpr std::uint32_t kMaxPasswordLength = 128;
+inline constexpr std::uint32_t kMaxPathLength = 2048;
 }  // namespace wininet
 
 // The eight entries of the request engine, one per row of the library entry table; the two send

@@ -2,14 +2,9 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include <cstddef>
 #include <cstdlib>
 
 #include "http/internet.h"
-
-static_assert(sizeof(ProxyInfo) == sizeof(INTERNET_PROXY_INFO));
-static_assert(offsetof(ProxyInfo, proxy) == offsetof(INTERNET_PROXY_INFO, lpszProxy));
-static_assert(offsetof(ProxyInfo, proxy_bypass) == offsetof(INTERNET_PROXY_INFO, lpszProxyBypass));
 
 namespace {
 

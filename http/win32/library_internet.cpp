@@ -1,7 +1,10 @@
 // The request engine's seam filled through the library entry table: each entry of "wininet.dll" is
-// bound by name at its first use.
+// bound by name at its first use. A by-name entry is called through a type of our own, so each is
+// held to the SDK's declaration, calling convention included.
 #include <windows.h>
 #include <wininet.h>
+
+#include <type_traits>
 
 #include "app/platform/library_table.h"
 #include "http/internet.h"
@@ -16,11 +19,13 @@ Fn Entry(int row) {
 InternetHandle Open(const char* agent, std::uint32_t access, const char* proxy, const char* bypass,
                     std::uint32_t flags) {
   using Fn = HINTERNET(WINAPI*)(LPCSTR, DWORD, LPCSTR, LPCSTR, DWORD);
+  static_assert(std::is_same_v<Fn, decltype(&::InternetOpenA)>);
   return Entry<Fn>(kRowInternetOpenA)(agent, access, proxy, bypass, flags);
 }
 
 int Close(InternetHandle handle) {
   using Fn = BOOL(WINAPI*)(HINTERNET);
+  static_assert(std::is_same_v<Fn, decltype(&::InternetCloseHandle)>);
   return Entry<Fn>(kRowInternetCloseHandle)(handle);
 }
 
@@ -29,6 +34,7 @@ InternetHandle Connect(InternetHandle session, const char* server, std::uint16_t
                        std::uint32_t flags, std::uintptr_t context) {
   using Fn =
       HINTERNET(WINAPI*)(HINTERNET, LPCSTR, INTERNET_PORT, LPCSTR, LPCSTR, DWORD, DWORD, DWORD_PTR);
+  static_assert(std::is_same_v<Fn, decltype(&::InternetConnectA)>);
   return Entry<Fn>(kRowInternetConnectA)(session, server, port, user, password, service, flags,
                                          context);
 }
@@ -38,11 +44,13 @@ InternetHandle OpenRequest(InternetHandle connection, const char* verb, const ch
                            std::uint32_t flags, std::uintptr_t context) {
   using Fn =
       HINTERNET(WINAPI*)(HINTERNET, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR*, DWORD, DWORD_PTR);
+  static_assert(std::is_same_v<Fn, decltype(&::HttpOpenRequestA)>);
   return Entry<Fn>(kRowHttpOpenRequestA)(connection, verb, object, version, referrer, accept_types,
                                          flags, context);
 }
 
 using SendFn = BOOL(WINAPI*)(HINTERNET, LPCSTR, DWORD, LPVOID, DWORD);
+static_assert(std::is_same_v<SendFn, decltype(&::HttpSendRequestA)>);
 
 int Send(InternetHandle request, const char* headers, std::uint32_t headers_length,
          const void* optional, std::uint32_t optional_length) {
@@ -58,6 +66,7 @@ int SendWithBody(InternetHandle request, const char* headers, std::uint32_t head
 
 int Read(InternetHandle request, void* buffer, std::uint32_t to_read, std::uint32_t* bytes_read) {
   using Fn = BOOL(WINAPI*)(HINTERNET, LPVOID, DWORD, LPDWORD);
+  static_assert(std::is_same_v<Fn, decltype(&::InternetReadFile)>);
   DWORD got = 0;
   const BOOL ok = Entry<Fn>(kRowInternetReadFile)(request, buffer, to_read, &got);
   *bytes_read = got;
@@ -67,6 +76,7 @@ int Read(InternetHandle request, void* buffer, std::uint32_t to_read, std::uint3
 int Query(InternetHandle request, std::uint32_t level, void* buffer, std::uint32_t* length,
           std::uint32_t* index) {
   using Fn = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, LPDWORD, LPDWORD);
+  static_assert(std::is_same_v<Fn, decltype(&::HttpQueryInfoA)>);
   DWORD size = *length;
   DWORD at = index ? *index : 0;
   const BOOL ok =
