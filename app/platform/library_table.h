@@ -23,6 +23,10 @@ enum LibraryRow : int {
 // FatalError.
 FARPROC BindLibraryEntry(int row);
 
+// A last place to load the row's library from, after the program folder and the standard search:
+// a copy the program wrote itself where it could.
+void SetLastResortLibrary(int row, const char* path);
+
 // Gives back every library handle the table holds; the rows start empty again.
 void FreeBoundLibraries();
 

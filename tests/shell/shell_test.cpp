@@ -62,11 +62,24 @@ const std::string& SkinFileBytes() {
   return bytes;
 }
 
-// C:\Windows back to plain files that anyone may replace.
+// Where the program puts a copy of its own when C:\Windows refuses a file: the user's temporary
+// folder, which this driver shares with the program (same prefix, same user).
+std::string OwnCopyPath(const char* name) {
+  char folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathA(sizeof folder, folder);
+  return std::string(folder, length) + name;
+}
+
+// C:\Windows back to plain files that anyone may replace, and no copies of the program's own.
 void ReleaseWindowsFiles() {
   for (const char* path : {kLibraryPath, kSkinPath}) {
     SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
     RemoveDirectoryA(path);
+  }
+  for (const char* name : {"jedata.dll", "win8.she"}) {
+    const std::string own = OwnCopyPath(name);
+    RemoveDirectoryA(own.c_str());
+    DeleteFileA(own.c_str());
   }
 }
 
@@ -248,12 +261,45 @@ BOOL CALLBACK ReadBoxChild(HWND child, LPARAM lparam) {
   return TRUE;
 }
 
-// No jedata.dll anywhere and none can be written (a folder holds its name): the fatal box, before
-// any window of the program, then exit code -1.
+// A standard user may not write to C:\Windows (XP's limited users; since Vista everyone unelevated,
+// and UAC's virtualisation leaves .dll files out), and no earlier copy is there: the program
+// writes both files to the user's temporary folder, binds that library, attaches that skin file
+// and runs.
+TEST_F(StartUp, WritesItsOwnCopiesWhenTheWindowsFolderRefusesThem) {
+  const ProgramCopy copy = MakeCopy("plain", SHELL_PROGRAM, nullptr);
+  Seed(kLibraryPath, std::nullopt);
+  Seed(kSkinPath, std::nullopt);
+  for (const char* path : {kLibraryPath, kSkinPath}) {
+    ASSERT_TRUE(CreateDirectoryA(path, nullptr)) << path;  // nothing can be written there
+  }
+  StartAndClose(copy);
+  EXPECT_TRUE(ReadAll(OwnCopyPath("jedata.dll")) == EngineBytes()) << OwnCopyPath("jedata.dll");
+  EXPECT_TRUE(ReadAll(OwnCopyPath("win8.she")) == SkinFileBytes()) << OwnCopyPath("win8.she");
+}
+
+// The copy of its own is only a last resort: the program folder's library still wins, and the
+// skin file named is still the one in C:\Windows when one is there.
+TEST_F(StartUp, PrefersEveryOtherCopyToItsOwn) {
+  const ProgramCopy copy = MakeCopy("own_library", SHELL_PROGRAM, SHELL_RECORDING_DLL);
+  Seed(kSkinPath, SkinFileBytes());
+  Seed(kLibraryPath, std::nullopt);
+  ASSERT_TRUE(CreateDirectoryA(kLibraryPath, nullptr));
+  // Held open against writes: the program cannot replace it, but it is there.
+  HANDLE held =
+      CreateFileA(kSkinPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  StartAndClose(copy);
+  CloseHandle(held);
+  EXPECT_EQ(ReadAll(copy.marker), "SkinH_AttachEx(\"C:\\Windows\\win8.she\", \"\")\r\n");
+}
+
+// No jedata.dll anywhere and none can be written (a folder holds its name, in C:\Windows and in
+// the temporary folder): the fatal box, before any window of the program, then exit code -1.
 TEST_F(StartUp, WithoutAnyJedataDllShowsTheErrorBoxAndEndsWithMinusOne) {
   const ProgramCopy copy = MakeCopy("plain", SHELL_PROGRAM, nullptr);
   Seed(kLibraryPath, std::nullopt);
   ASSERT_TRUE(CreateDirectoryA(kLibraryPath, nullptr));
+  ASSERT_TRUE(CreateDirectoryA(OwnCopyPath("jedata.dll").c_str(), nullptr));
 
   Process process = Start(copy.executable);
   ASSERT_NE(process.handle, nullptr);
