@@ -9,6 +9,7 @@
 #include <ole2.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,6 +58,25 @@ const Place kDetailsPlaces[] = {
     {"设名", details_window::设名, kPanel, 272, 40, 288, 40},
     {"图片框1", details_window::图片框1, 0, -4, -2, 640, 470},
 };
+
+// The prefix is the Windows it stands for: E2E_WINDOWS=xp is 32-bit Windows XP, the default a
+// 32-bit program on 64-bit Windows.
+TEST(Platform, IsTheWindowsTheRunStandsFor) {
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof version;
+  ASSERT_TRUE(GetVersionExA(&version));
+  SYSTEM_INFO native = {};
+  GetNativeSystemInfo(&native);
+  const char* windows = std::getenv("E2E_WINDOWS");
+  if (windows && std::string(windows) == "xp") {
+    EXPECT_EQ(version.dwMajorVersion, 5u);
+    EXPECT_EQ(version.dwMinorVersion, 1u);
+    EXPECT_EQ(native.wProcessorArchitecture, PROCESSOR_ARCHITECTURE_INTEL);
+  } else {
+    EXPECT_GE(version.dwMajorVersion, 6u);
+    EXPECT_EQ(native.wProcessorArchitecture, PROCESSOR_ARCHITECTURE_AMD64);
+  }
+}
 
 const std::string kErrorMessage =
     "\r\n请输入正确的序列号\r\n\r\n查询方式：设置 --> 通用 --> 关于本机\r\n\r\n更多请查阅：" +

@@ -4,6 +4,9 @@
 # for. Screenshots land in the artifacts folder as PNG.
 #
 #   run_e2e.sh <build dir> <driver.exe> <program.exe> <service port> <artifacts dir> [gtest filter]
+#
+# E2E_WINDOWS=xp runs them in a 32-bit prefix that reports Windows XP, beside the tree's own
+# 64-bit one.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1 driver=$2 program=$3 port=$4 artifacts=$5 filter=${6:-*}
@@ -13,7 +16,7 @@ trap 'exit 130' INT TERM
 
 mkdir -p "$artifacts"
 rm -f "$artifacts"/*.bmp "$artifacts"/*.png "$artifacts"/service.log
-e2e_session_begin "$build" || exit 1
+e2e_session_begin "$build" "${E2E_WINDOWS:-}" || exit 1
 e2e_start_xvfb || exit 1
 log=$artifacts/service.log
 if ! e2e_start_service "$here/e2e_service.py" "$port" "$log"; then

@@ -2,7 +2,8 @@
 # of their own, and the stopping of exactly those, by pid (the wineserver with `wineserver -k` for
 # the build tree's prefix, only when this session started it).
 #
-#   e2e_session_begin <build dir>        the Wine environment of that tree (from its wine-run.sh)
+#   e2e_session_begin <build dir> [xp]   the Wine environment of that tree (from its wine-run.sh);
+#                                        with xp, a 32-bit prefix beside it that reports Windows XP
 #   e2e_start_xvfb                       DISPLAY becomes a display of its own
 #   e2e_start_service <script> <port> <request log>
 #   e2e_stop_service
@@ -16,13 +17,16 @@ e2e_own_wineserver=no
 e2e_session_dir=
 
 e2e_session_begin() {
-  local build=$1
+  local build=$1 windows=${2:-}
   e2e_session_dir=$(mktemp -d "${TMPDIR:-/tmp}/e2e-session.XXXXXX")
   # WINEPREFIX, the code page and the loader ($WINE) of the tree; a new prefix is made here.
   source "$build/wine-run.sh" --env
   if ! "$WINE" --version >/dev/null 2>&1; then
     echo "e2e: Wine cannot start here ('$WINE --version': $("$WINE" --version 2>&1 | tail -n 1))" >&2
     return 1
+  fi
+  if [ "$windows" = xp ]; then
+    e2e_use_xp_prefix "$build/wine-xp" || return 1
   fi
   # A server of this prefix that is still lingering after earlier programs goes within seconds; one
   # that stays belongs to someone else's programs and is left alone.
@@ -35,6 +39,23 @@ e2e_session_begin() {
     echo "e2e: the prefix's wineserver is in use by other programs; it is left running" >&2
   else
     e2e_own_wineserver=yes
+  fi
+}
+
+# 32-bit Windows XP, as far as Wine can be it: a 32-bit prefix (no WoW64) whose programs are told
+# they run on Windows 5.1.
+e2e_use_xp_prefix() {
+  export WINEPREFIX=$1
+  if ! grep -q '^#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null; then
+    rm -rf "$WINEPREFIX"
+    WINEARCH=win32 "$WINE" wineboot --init >/dev/null 2>&1
+    "$WINE" reg add 'HKCU\Software\Wine' /v Version /d winxp /f >/dev/null 2>&1
+    wineserver -w
+  fi
+  if ! grep -q '^#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null ||
+    ! grep -q '"Version"="winxp"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    echo "e2e: could not make a 32-bit Windows XP prefix in $WINEPREFIX" >&2
+    return 1
   fi
 }
 
