@@ -131,6 +131,7 @@ inline constexpr toolkit::WindowDesign DetailsWindow{
     .esc_closes = true,
     .controls = details_window::kControls,
     .on_created = details_window::FillDetailsWindow,
+    .ctrl_c_copies_text = true,
 };
 
 }  // namespace ui

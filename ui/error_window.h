@@ -77,6 +77,7 @@ inline constexpr toolkit::WindowDesign ErrorWindow{
     .esc_closes = true,
     .controls = error_window::kControls,
     .on_created = nullptr,
+    .ctrl_c_copies_text = true,
 };
 
 }  // namespace ui

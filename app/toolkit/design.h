@@ -114,6 +114,8 @@ struct WindowDesign {
   std::span<const ControlDesign>
       controls;  // stacking order, top to bottom; control ID = row, 1-based
   CreatedHandler on_created = nullptr;
+  // Ctrl+C puts the title and the labels' captions on the clipboard, as a message box does.
+  bool ctrl_c_copies_text = false;
 };
 
 // The control ID of a named control: its 1-based row. A missing name stops the build.

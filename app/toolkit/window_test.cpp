@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -370,6 +372,103 @@ TEST_F(ToolkitTest, NoQuitBeforeTheLoopRuns) {
   EXPECT_FALSE(IsOpen(kTestWindow));
   MSG quit;
   EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+// Ctrl+C: labels in a picture box are ordered by where they lie in the window, not in the box.
+constexpr ControlDesign kCopyControls[] = {
+    {.kind = ControlKind::kButton,
+     .name = "按钮",
+     .place = {10, 100},
+     .size = {60, 24},
+     .caption = "确定",
+     .tab_stop = true},
+    {.kind = ControlKind::kHyperlinkLabel,
+     .name = "链接",
+     .place = {10, 0},
+     .size = {60, 16},
+     .caption = "www.example"},
+    {.kind = ControlKind::kTransparentLabel,
+     .name = "框里",
+     .parent = "框",
+     .place = {0, 0},
+     .size = {40, 16},
+     .caption = "框里"},
+    {.kind = ControlKind::kTransparentLabel, .name = "空", .place = {0, 5}, .size = {40, 16}},
+    {.kind = ControlKind::kTransparentLabel,
+     .name = "右",
+     .place = {60, 20},
+     .size = {40, 16},
+     .caption = "右"},
+    {.kind = ControlKind::kTransparentLabel,
+     .name = "左",
+     .place = {5, 20},
+     .size = {40, 16},
+     .caption = "左"},
+    {.kind = ControlKind::kPictureBox,
+     .name = "框",
+     .place = {10, 40},
+     .size = {100, 50},
+     .caption = "图",
+     .background = Rgb(0, 0, 255)},
+};
+static_assert(DesignIsSound(kCopyControls));
+constexpr WindowDesign kCopyWindow{.name = "CopyWindow",
+                                   .title = "复制",
+                                   .outer_size = {200, 200},
+                                   .title_bar = TitleBar::kCloseBoxAndSystemMenu,
+                                   .background = kWhite,
+                                   .background_picture = nullptr,
+                                   .esc_closes = true,
+                                   .controls = kCopyControls,
+                                   .ctrl_c_copies_text = true};
+
+// Ctrl+C with the modifier keys as the thread sees them; true when the window took the key.
+bool CtrlC(HWND hwnd, std::initializer_list<int> held) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  BYTE pressed[256];
+  std::copy(std::begin(keys), std::end(keys), pressed);
+  for (int key : held) pressed[key] = 0x80;
+  SetKeyboardState(pressed);
+  const bool handled = HandleWindowKeys(KeyDown(hwnd, 'C'));
+  SetKeyboardState(keys);
+  return handled;
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return "(held)";
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const char* bytes = static_cast<const char*>(GlobalLock(data))) text = bytes;
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST_F(ToolkitTest, CtrlCCopiesTitleAndShownLabelCaptionsOnlyWhereDesignedSo) {
+  ASSERT_TRUE(OpenWindow(kCopyWindow, false));
+  struct Closer {
+    ~Closer() { DestroyWindow(WindowHandle(kCopyWindow)); }
+  } closer;
+  const HWND button = ControlHandle(kCopyWindow, 1);
+  SetFocus(button);
+  EXPECT_TRUE(CtrlC(button, {VK_CONTROL}));
+  EXPECT_EQ(ClipboardText(), "复制\r\n左\r\n右\r\n框里\r\n");
+
+  // The captions as they are now; with the focus nowhere in particular.
+  SetText(kCopyWindow, ControlId(kCopyControls, "空"), Text("新"));
+  SetText(kCopyWindow, ControlId(kCopyControls, "右"), Text(""));
+  EXPECT_TRUE(CtrlC(WindowHandle(kCopyWindow), {VK_CONTROL}));
+  EXPECT_EQ(ClipboardText(), "复制\r\n新\r\n左\r\n框里\r\n");
+
+  // Other modifiers, and windows not designed so, leave the key to the control.
+  EXPECT_FALSE(CtrlC(button, {VK_CONTROL, VK_MENU}));
+  EXPECT_FALSE(CtrlC(button, {VK_CONTROL, VK_SHIFT}));
+  EXPECT_FALSE(CtrlC(button, {}));
+  ASSERT_TRUE(OpenWindow(kTestWindow, false));
+  EXPECT_FALSE(CtrlC(ControlHandle(kTestWindow, kEdit), {VK_CONTROL}));
+  EXPECT_EQ(ClipboardText(), "复制\r\n新\r\n左\r\n框里\r\n");
 }
 
 // What a control paints, read back pixel by pixel.

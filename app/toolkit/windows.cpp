@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/toolkit/clipboard.h"
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/geometry.h"
 #include "app/toolkit/toolkit.h"
@@ -387,6 +388,11 @@ bool HandleWindowKeys(const MSG& message) {
     case VK_ESCAPE:
       if (!window->design->esc_closes) return false;
       CloseWindow(*window->design);
+      return true;
+    case 'C':
+      // Ctrl alone: with Alt it is AltGr, which types a character.
+      if (!window->design->ctrl_c_copies_text || detail::CurrentModifiers() != kCtrl) return false;
+      detail::CopyWindowText(*window);
       return true;
     default:
       // Enter would click the default button; no window has one, so it goes on to the control.

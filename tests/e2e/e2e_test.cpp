@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -210,6 +211,81 @@ bool ServiceLogHas(const std::string& line) {
   return ReadFile(WindowsPath(Environment("E2E_SERVICE_LOG"))).find(line) != std::string::npos;
 }
 
+// ---- the clipboard, as a program that pastes finds it
+
+std::wstring Wide(const std::string& gbk) {
+  std::wstring wide(gbk.size(), L'\0');
+  wide.resize(
+      static_cast<std::size_t>(MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()),
+                                                   wide.data(), static_cast<int>(wide.size()))));
+  return wide;
+}
+
+// Wine's own clipboard manager may hold it a moment.
+bool OpenClipboardSoon() {
+  return WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 5000);
+}
+
+// One format up to its terminating zero; absent when the format is missing or has no zero.
+template <typename Char>
+std::optional<std::basic_string<Char>> Contents(UINT format) {
+  HANDLE data = GetClipboardData(format);
+  const auto* at = data ? static_cast<const Char*>(GlobalLock(data)) : nullptr;
+  if (!at) return std::nullopt;
+  std::optional<std::basic_string<Char>> contents;
+  const std::size_t units = GlobalSize(data) / sizeof(Char);
+  for (std::size_t i = 0; i < units && !contents; ++i) {
+    if (at[i] == 0) contents.emplace(at, i);
+  }
+  GlobalUnlock(data);
+  return contents;
+}
+
+struct Pasted {
+  std::optional<std::string> text;      // CF_TEXT
+  std::optional<std::wstring> unicode;  // CF_UNICODETEXT
+  std::vector<UINT> formats;            // as offered: set ones first, synthesized ones after
+};
+
+Pasted Paste() {
+  Pasted pasted;
+  if (!OpenClipboardSoon()) {
+    ADD_FAILURE() << "the clipboard stays held";
+    return pasted;
+  }
+  pasted.text = Contents<char>(CF_TEXT);
+  pasted.unicode = Contents<wchar_t>(CF_UNICODETEXT);
+  for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
+    pasted.formats.push_back(format);
+  }
+  CloseClipboard();
+  return pasted;
+}
+
+// Ctrl+C in the window until the clipboard changes. A copy that meets the clipboard held (by Wine's
+// clipboard manager, say) is dropped, as it is meant to be; a user presses again.
+bool CopyWithCtrlC(HWND window) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const DWORD before = GetClipboardSequenceNumber();
+    if (!BringToFront(window)) return false;
+    WaitUntil([] { return GetOpenClipboardWindow() == nullptr; }, 3000);
+    Tap('C', {VK_CONTROL});
+    if (WaitUntil([&] { return GetClipboardSequenceNumber() != before; }, 3000)) return true;
+  }
+  return false;
+}
+
+// The text both ways byte for byte, each set by the program rather than made up by the system from
+// the other.
+void ExpectPasted(const std::string& gbk, const std::wstring& unicode) {
+  const Pasted pasted = Paste();
+  EXPECT_EQ(pasted.text, gbk);
+  EXPECT_EQ(pasted.unicode, unicode);
+  ASSERT_GE(pasted.formats.size(), 2u);
+  EXPECT_EQ(pasted.formats[0], static_cast<UINT>(CF_UNICODETEXT));
+  EXPECT_EQ(pasted.formats[1], static_cast<UINT>(CF_TEXT));
+}
+
 // ---- the program, started anew for every test
 
 class Program : public ::testing::Test {
@@ -345,6 +421,15 @@ TEST_F(MainWindow, LinkShowsTheHoverColourAndAHand) {
   EXPECT_TRUE(WaitUntil([&] { return !has_hover_colour(); }, 3000)) << "the pointer has left";
 }
 
+// The window has no Ctrl+C of its own: the serial box copies its selection as an edit box does.
+TEST_F(MainWindow, SerialBoxKeepsItsOwnCtrlC) {
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(main_) == serial_box_; }, 3000));
+  const std::string serial = Text(serial_box_);
+  SendMessageA(serial_box_, EM_SETSEL, 2, 7);
+  ASSERT_TRUE(CopyWithCtrlC(main_));
+  EXPECT_EQ(Paste().unicode, Wide(serial.substr(2, 5)));
+}
+
 // ---- a lookup of each sample
 
 class EverySample : public Program, public ::testing::WithParamInterface<Sample> {};
@@ -476,6 +561,87 @@ TEST_F(ErrorWindow, FollowsTheLookupOfTheSerialAsTyped) {
         ServiceLogHas("\"GET /xuliehao/index.php?action=search&sn=" + serial + " HTTP/1.1\""));
     CloseWithEsc(error, kErrorTitle, serial);
   }
+}
+
+// ---- Ctrl+C copies what a modal window shows
+
+using Copying = Program;
+
+// Each line followed by CR LF; empty lines (blank labels) left out.
+std::string JoinedLines(std::initializer_list<std::string> lines) {
+  std::string joined;
+  for (const std::string& line : lines) {
+    if (!line.empty()) joined += line + "\r\n";
+  }
+  return joined;
+}
+
+// The title, then the labels top to bottom; the window stays open until Esc.
+TEST_F(Copying, DetailsWindowGivesItsTitleThenItsShownLabelsTopToBottom) {
+  // Every row filled; no warranty; no colour.
+  for (const Sample* sample : {&kSamples[0], &kSamples[2], &kSamples[6]}) {
+    SCOPED_TRACE(sample->serial);
+    TypeSerial(sample->serial);
+    PressEnter();
+    const HWND details = WaitForDetails();
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(CopyWithCtrlC(details)) << "the clipboard did not change";
+    const std::string expected = JoinedLines({
+        kDetailsTitle,
+        sample->name,
+        std::string("序列号：") + sample->serial,
+        sample->name,
+        sample->capacity,
+        sample->colour,
+        sample->activation,
+        sample->phone_support,
+        sample->warranty,
+        kPlaceOfProduction,
+        sample->period,
+        kDisclaimer,
+    });
+    ExpectPasted(expected, Wide(expected));
+    EXPECT_EQ(FindTitled(kDetailsTitle.c_str()), details) << "Ctrl+C closed the window";
+    CloseWithEsc(details, kDetailsTitle, sample->serial);
+  }
+}
+
+TEST_F(Copying, ErrorWindowGivesItsTitleThenItsMessageAndItsButtonStillCloses) {
+  const std::string serial = "000000000000";
+  TypeSerial(serial);
+  PressEnter();
+  const HWND error = WaitForError();
+  ASSERT_NE(error, nullptr);
+  ASSERT_TRUE(CopyWithCtrlC(error)) << "the clipboard did not change";
+  const std::wstring url = Wide(kMakerUrl);
+  ExpectPasted(kErrorTitle + "\r\n" + kErrorMessage + "\r\n",
+               L"查询错误！ " + url +
+                   L"\r\n\r\n请输入正确的序列号\r\n\r\n查询方式：设置 --> 通用 --> "
+                   L"关于本机\r\n\r\n更多请查阅：" +
+                   url + L"\r\n");
+  EXPECT_EQ(FindTitled(kErrorTitle.c_str()), error) << "Ctrl+C closed the window";
+  Click(CentreOf(Control(error, error_window::按钮1)));
+  ExpectClosedAndMainBack(kErrorTitle, serial);
+}
+
+// Esc comes after Ctrl+C in the same input queue: once the window is gone, the copy has been tried.
+TEST_F(Copying, NothingHappensWhileAnotherProgramHoldsTheClipboard) {
+  const std::string serial = "000000000000";
+  TypeSerial(serial);
+  PressEnter();
+  const HWND error = WaitForError();
+  ASSERT_NE(error, nullptr);
+  ASSERT_TRUE(BringToFront(error));
+  ASSERT_TRUE(OpenClipboardSoon());
+  const DWORD before = GetClipboardSequenceNumber();
+  Tap('C', {VK_CONTROL});
+  Tap(VK_ESCAPE);
+  const bool closed = WaitForNoWindow(kErrorTitle.c_str());
+  const DWORD after = GetClipboardSequenceNumber();
+  CloseClipboard();
+  EXPECT_TRUE(closed) << "Esc after the dropped copy did not close the window";
+  EXPECT_EQ(after, before) << "the held clipboard changed";
+  ExpectClosedAndMainBack(kErrorTitle, serial);
 }
 
 // ---- the end
