@@ -59,7 +59,8 @@ Picture DecodePlainBmp(const unsigned char* bytes, std::size_t size) {
   std::memcpy(&file, bytes, sizeof file);
   std::memcpy(&info, bytes + sizeof file, sizeof info);
   const long long width = info.biWidth;
-  const long long height = info.biHeight < 0 ? -static_cast<long long>(info.biHeight) : info.biHeight;
+  const long long height =
+      info.biHeight < 0 ? -static_cast<long long>(info.biHeight) : info.biHeight;
   if (width <= 0 || height <= 0 || width > 0x8000 || height > 0x8000) return {nullptr, {0, 0}};
   const long long stride = (width * info.biBitCount + 31) / 32 * 4;
   const unsigned long long pixels = static_cast<unsigned long long>(stride * height);

@@ -25,10 +25,10 @@ struct ControlState {
   HFONT font = nullptr;  // shared for the run (SharedFont), never deleted with the control
   Picture picture{nullptr, {0, 0}};
   const EmbeddedFile* carried = nullptr;  // the design's picture, decoded when first drawn
-  HBITMAP appearance = nullptr;       // picture box: its look, drawn once
-  HBRUSH background_brush = nullptr;  // edit boxes
-  WNDPROC edit_procedure = nullptr;   // the edit class's own, behind our subclass
-  bool hover = false;                 // hyperlink label
+  HBITMAP appearance = nullptr;           // picture box: its look, drawn once
+  HBRUSH background_brush = nullptr;      // edit boxes
+  WNDPROC edit_procedure = nullptr;       // the edit class's own, behind our subclass
+  bool hover = false;                     // hyperlink label
   bool visited = false;
 };
 

@@ -230,8 +230,8 @@ ITaskbarList*& Taskbar() {
 void RemoveTaskbarButton(HWND hwnd) {
   ITaskbarList*& taskbar = Taskbar();
   if (!taskbar) {
-    if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_ITaskbarList, reinterpret_cast<void**>(&taskbar)))) {
+    if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList,
+                                reinterpret_cast<void**>(&taskbar)))) {
       taskbar = nullptr;
       return;
     }
