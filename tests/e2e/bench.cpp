@@ -122,7 +122,8 @@ bool Compare(const char* figure, const Side& program, const Side& floor,
   Report("floor", floor.*times);
   Report("program", program.*times);
   const double ratio = Median(program.*times) / Median(floor.*times);
-  std::printf("  ratio %.2f (goal <= %.2f): %s\n\n", ratio, goal, ratio <= goal ? "met" : "NOT met");
+  std::printf("  ratio %.2f (goal <= %.2f): %s\n\n", ratio, goal,
+              ratio <= goal ? "met" : "NOT met");
   return ratio <= goal;
 }
 

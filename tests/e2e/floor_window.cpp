@@ -9,9 +9,9 @@
 //
 //   E2E_PORT, E2E_LOOKUP_PATH, E2E_PICTURE_PATH   what the program's query of its sample serial
 //                                                 fetches from the service
-#include <windows.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <windows.h>
 #include <wininet.h>
 
 #include <cstdlib>
@@ -28,8 +28,8 @@ constexpr char kDetailsClass[] = "FloorDetails";
 constexpr char kDetailsTitle[] = "floor details";
 
 void WriteCarried(const char* path, const toolkit::EmbeddedFile& file) {
-  HANDLE handle = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+  HANDLE handle =
+      CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   WriteFile(handle, file.bytes, static_cast<DWORD>(file.size), &written, nullptr);
@@ -97,7 +97,8 @@ std::vector<char> Get(HINTERNET session, const char* path, const char* version) 
   if (request && p.send(request, nullptr, 0, nullptr, 0)) {
     char buffer[16384];
     DWORD got = 0;
-    while (p.read(request, buffer, sizeof buffer, &got) && got) body.insert(body.end(), buffer, buffer + got);
+    while (p.read(request, buffer, sizeof buffer, &got) && got)
+      body.insert(body.end(), buffer, buffer + got);
   }
   if (request) p.close(request);
   if (connection) p.close(connection);
@@ -131,10 +132,9 @@ void Lookup(HINSTANCE instance) {
   static HINTERNET picture_session =
       p.open("floor", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   g_picture = Decode(Get(picture_session, std::getenv("E2E_PICTURE_PATH"), "HTTP/1.0"));
-  g_details = CreateWindowExA(0, kDetailsClass, kDetailsTitle, WS_CAPTION,
-                              (GetSystemMetrics(SM_CXSCREEN) - 637) / 2,
-                              (GetSystemMetrics(SM_CYSCREEN) - 493) / 2, 637, 493, nullptr, nullptr,
-                              instance, nullptr);
+  g_details = CreateWindowExA(
+      0, kDetailsClass, kDetailsTitle, WS_CAPTION, (GetSystemMetrics(SM_CXSCREEN) - 637) / 2,
+      (GetSystemMetrics(SM_CYSCREEN) - 493) / 2, 637, 493, nullptr, nullptr, instance, nullptr);
   ShowWindow(g_details, SW_SHOWNORMAL);
   UpdateWindow(g_details);
 }
