@@ -156,7 +156,11 @@ void PaintLabel(HWND hwnd, HDC dc) {
   DeleteDC(buffer);
 }
 
-void Redraw(HWND hwnd) { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); }
+// A hidden window is painted whole when it is shown; a window being filled before that need not be
+// invalidated piece by piece.
+void Redraw(HWND hwnd) {
+  if (IsWindowVisible(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
 
 // The shell may run messages while it opens the link, and the label's window may be gone after it.
 void PressLink(HWND hwnd) {
@@ -402,9 +406,23 @@ bool CreateControls(WindowState& window, HINSTANCE instance) {
   }
   if (created < designs.size()) return false;
 
-  // Stacking order as in the table, top to bottom, within each parent.
-  for (const ControlState& control : window.controls) {
-    SetWindowPos(control.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Stacking order as in the table, top to bottom, within each parent. The system stacks a new
+  // child under its older siblings, so this only moves a control that came out otherwise.
+  for (std::size_t row = 0; row < designs.size(); ++row) {
+    const ControlState& control = window.controls[row];
+    HWND above = nullptr;  // the nearest earlier row with the same parent
+    for (std::size_t before = row; before-- > 0 && !above;) {
+      if (std::string_view(designs[before].parent ? designs[before].parent : "") ==
+          (designs[row].parent ? designs[row].parent : "")) {
+        above = window.controls[before].hwnd;
+      }
+    }
+    const HWND next =
+        above ? GetWindow(above, GW_HWNDNEXT) : GetWindow(GetParent(control.hwnd), GW_CHILD);
+    if (next != control.hwnd) {
+      SetWindowPos(control.hwnd, above ? above : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
   }
   return true;
 }

@@ -367,7 +367,9 @@ namespace {
 void SetBackground(WindowState& window, Picture picture, const EmbeddedFile* carried) {
   detail::ReplacePicture(window.background, picture);
   window.carried_background = carried;
-  RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  if (IsWindowVisible(window.hwnd)) {
+    RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
 }
 
 // Idle preparation: what the windows to come will show, one piece per call.

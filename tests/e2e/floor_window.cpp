@@ -9,6 +9,7 @@
 //
 //   E2E_PORT, E2E_LOOKUP_PATH, E2E_PICTURE_PATH   what the program's query of its sample serial
 //                                                 fetches from the service
+//   E2E_FLOOR_DESIGNED                            set: also what the design asks of the start
 #include <ocidl.h>
 #include <olectl.h>
 #include <windows.h>
@@ -194,6 +195,19 @@ void Register(HINSTANCE instance, const char* name, WNDPROC procedure) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // For telling the design's share from the program's: what the program does at start because it
+  // is designed so, WinINet linked when it loads (the picture download) and OLE initialised.
+  if (std::getenv("E2E_FLOOR_DESIGNED")) {
+    LoadLibraryA("wininet.dll");
+    using OleInit = HRESULT(WINAPI*)(void*);
+    if (HMODULE ole32 = LoadLibraryA("ole32.dll")) {
+      if (auto initialize = reinterpret_cast<OleInit>(
+              reinterpret_cast<void*>(GetProcAddress(ole32, "OleInitialize")))) {
+        initialize(nullptr);
+      }
+    }
+    LoadLibraryA("oleaut32.dll");
+  }
   AttachSkin();
   Register(instance, kMainClass, MainProcedure);
   Register(instance, kDetailsClass, DetailsProcedure);
