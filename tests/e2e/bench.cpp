@@ -42,12 +42,17 @@ HWND WhenVisible(const char* title) {
   return nullptr;
 }
 
-double Median(std::vector<double> values) {
+// The value below which `share` of the values lie (0.5: the median), between neighbours.
+double Quantile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  const double at = share * static_cast<double>(values.size() - 1);
+  const auto below = static_cast<std::size_t>(at);
+  const std::size_t above = std::min(below + 1, values.size() - 1);
+  return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
 }
+
+double Median(const std::vector<double>& values) { return Quantile(values, 0.5); }
 
 struct Side {
   const char* name;
@@ -110,20 +115,25 @@ bool TimeLookups(Side& side) {
 }
 
 void Report(const char* what, const std::vector<double>& ms) {
-  std::printf("  %-8s", what);
-  for (double v : ms) std::printf(" %6.1f", v);
-  std::printf("   median %6.1f ms\n", Median(ms));
+  std::printf("  %-9s", what);
+  for (double v : ms) std::printf(" %5.0f", v);
+  std::printf("\n  %-9s median %6.1f  lower quartile %6.1f  fastest %6.1f ms\n", "", Median(ms),
+              Quantile(ms, 0.25), Quantile(ms, 0));
 }
 
-// The goal is met when the ratio of the medians is at most `goal`.
+// The goal is on the ratio of the medians; on a machine busy with other work the lower quartile and
+// the fastest runs show the same comparison with less of the others' noise.
 bool Compare(const char* figure, const Side& program, const Side& floor,
              std::vector<double> Side::*times, double goal) {
   std::printf("%s (ms)\n", figure);
   Report("floor", floor.*times);
   Report("program", program.*times);
-  const double ratio = Median(program.*times) / Median(floor.*times);
-  std::printf("  ratio %.2f (goal <= %.2f): %s\n\n", ratio, goal,
-              ratio <= goal ? "met" : "NOT met");
+  const auto& p = program.*times;
+  const auto& f = floor.*times;
+  const double ratio = Median(p) / Median(f);
+  std::printf("  ratio of medians %.2f (goal <= %.2f): %s; lower quartiles %.2f, fastest %.2f\n\n",
+              ratio, goal, ratio <= goal ? "met" : "NOT met", Quantile(p, 0.25) / Quantile(f, 0.25),
+              Quantile(p, 0) / Quantile(f, 0));
   return ratio <= goal;
 }
 
@@ -135,12 +145,18 @@ int Bench() {
   Side floor{"the floor", e2e::WindowsPath(e2e::Environment("E2E_FLOOR")), "floor window",
              "floor details"};
 
+  // The floor again with what the design asks of the start (WinINet loaded, OLE initialised).
+  Side designed{"the floor as designed", floor.executable, floor.main_title, floor.details_title};
+
   // One start of each first, so that neither pays for the first use of the prefix's files.
   TimeStart(floor);
   TimeStart(program);
   for (int i = 0; i < (rounds ? rounds : 15); ++i) {
     floor.start.push_back(TimeStart(floor));
     program.start.push_back(TimeStart(program));
+    SetEnvironmentVariableA("E2E_FLOOR_DESIGNED", "1");
+    designed.start.push_back(TimeStart(designed));
+    SetEnvironmentVariableA("E2E_FLOOR_DESIGNED", nullptr);
   }
   for (int i = 0; i < (rounds ? rounds : 9); ++i) {
     if (!TimeLookups(floor) || !TimeLookups(program)) return 1;
@@ -148,6 +164,12 @@ int Bench() {
 
   bool met = Compare("start: process start to the main window visible", program, floor,
                      &Side::start, 1.15);
+  std::printf("start, the design's share: the floor that also loads WinINet and initialises OLE\n");
+  Report("designed", designed.start);
+  std::printf("  program / designed floor: medians %.2f, lower quartiles %.2f, fastest %.2f\n\n",
+              Median(program.start) / Median(designed.start),
+              Quantile(program.start, 0.25) / Quantile(designed.start, 0.25),
+              Quantile(program.start, 0) / Quantile(designed.start, 0));
   met = Compare("first lookup: Enter to the details window visible, fresh process", program, floor,
                 &Side::first, 1.5) &&
         met;
