@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/text_printer.h"
+
 namespace {
 
 struct MergeCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "http/tests/fake_internet.h"
+#include "text/text_printer.h"
 
 namespace {
 

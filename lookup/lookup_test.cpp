@@ -8,6 +8,7 @@
 
 #include "build_config.h"
 #include "text/test_bytes.h"
+#include "text/text_printer.h"
 
 namespace {
 

@@ -87,23 +87,6 @@ bool IsBlankAt(std::string_view t, std::size_t i) {
 
 }  // namespace
 
-void PrintTo(const Text& t, std::ostream* os) {
-  if (t.absent()) {
-    *os << "(absent)";
-    return;
-  }
-  *os << '"';
-  for (uchar c : t.view()) {
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      *os << static_cast<char>(c);
-    } else {
-      static const char kHex[] = "0123456789abcdef";
-      *os << "\\x" << kHex[c >> 4] << kHex[c & 15];
-    }
-  }
-  *os << '"';
-}
-
 int TextLength(std::string_view t) { return static_cast<int>(t.size()); }
 
 Text TextLeft(std::string_view t, int n) {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +36,6 @@ class Text {
  private:
   std::optional<std::string> bytes_;
 };
-
-void PrintTo(const Text& t, std::ostream* os);  // readable test failures
 
 // A counted byte sequence that may hold zero bytes; an empty buffer is the absent buffer.
 using ByteBuffer = std::vector<unsigned char>;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "text/test_bytes.h"
+#include "text/text_printer.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/test_bytes.h"
+#include "text/text_printer.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "app/toolkit/toolkit.h"
 #include "lookup/detail_texts.h"
 #include "lookup/lookup.h"
+#include "text/text_printer.h"
 #include "ui/details_window.h"
 #include "ui/error_window.h"
 #include "ui/main_window.h"

@@ -13,6 +13,8 @@
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/toolkit.h"
 #include "lookup/lookup.h"
+#include "ui/details_window.h"
+#include "ui/error_window.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -70,6 +72,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   SetExitRoutine(ReleaseLookupResult);
   ApplySkin();
   if (!toolkit::OpenWindow(ui::MainWindow, false)) FatalError("载入启动窗口失败", 0);
+  // While the user types the serial, the windows a lookup opens get their pictures and fonts ready.
+  toolkit::PrepareInIdleTime(ui::DetailsWindow);
+  toolkit::PrepareInIdleTime(ui::ErrorWindow);
 
   toolkit::SetLoopRunning(true);
   const int exit_code = RunMessageLoop();

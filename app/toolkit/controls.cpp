@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <string>
+#include <vector>
 
 #include "app/toolkit/geometry.h"
 #include "app/toolkit/window_state.h"
@@ -67,6 +68,10 @@ void PaintPictureBox(HWND hwnd, HDC dc) {
   if (!control) return;
   RECT client;
   GetClientRect(hwnd, &client);
+  if (control->carried) {
+    ReplacePicture(control->picture, CarriedPicture(*control->carried));
+    control->carried = nullptr;
+  }
   if (!control->appearance) {
     HDC screen = GetDC(nullptr);
     control->appearance = CreateCompatibleBitmap(screen, client.right, client.bottom);
@@ -151,7 +156,11 @@ void PaintLabel(HWND hwnd, HDC dc) {
   DeleteDC(buffer);
 }
 
-void Redraw(HWND hwnd) { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); }
+// A hidden window is painted whole when it is shown; a window being filled before that need not be
+// invalidated piece by piece.
+void Redraw(HWND hwnd) {
+  if (IsWindowVisible(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
 
 // The shell may run messages while it opens the link, and the label's window may be gone after it.
 void PressLink(HWND hwnd) {
@@ -303,19 +312,9 @@ HFONT UnderlinedDefaultFont() {
   return CreateFontIndirectA(&font);
 }
 
-void ChooseFont(ControlState& control) {
-  const ControlDesign& design = *control.design;
-  if (design.font) {
-    control.font = MakeFont(*design.font);
-    control.owns_font = control.font != nullptr;
-  } else if (design.kind == ControlKind::kHyperlinkLabel) {
-    control.font = UnderlinedDefaultFont();
-    control.owns_font = control.font != nullptr;
-  }
-  if (!control.font) {
-    control.font = DefaultGuiFont();
-    control.owns_font = false;
-  }
+HFONT FontFor(const ControlDesign& design) {
+  HFONT font = SharedFont(design.font, design.kind == ControlKind::kHyperlinkLabel);
+  return font ? font : DefaultGuiFont();
 }
 
 struct ClassAndStyle {
@@ -359,14 +358,14 @@ bool CreateControl(WindowState& window, ControlState& control, int id, HINSTANCE
   if (!control.hwnd) return false;
   SetWindowLongPtrA(control.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
 
-  ChooseFont(control);
+  control.font = FontFor(design);
   SendMessageA(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
   if (design.kind == ControlKind::kEditBox) {
     control.background_brush = CreateSolidBrush(ToColorRef(design.background));
     control.edit_procedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(control.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProcedure)));
   }
-  if (design.picture) ReplacePicture(control.picture, CarriedPicture(*design.picture));
+  control.carried = design.picture;
   return true;
 }
 
@@ -407,16 +406,29 @@ bool CreateControls(WindowState& window, HINSTANCE instance) {
   }
   if (created < designs.size()) return false;
 
-  // Stacking order as in the table, top to bottom, within each parent.
-  for (const ControlState& control : window.controls) {
-    SetWindowPos(control.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Stacking order as in the table, top to bottom, within each parent. The system stacks a new
+  // child under its older siblings, so this only moves a control that came out otherwise.
+  for (std::size_t row = 0; row < designs.size(); ++row) {
+    const ControlState& control = window.controls[row];
+    HWND above = nullptr;  // the nearest earlier row with the same parent
+    for (std::size_t before = row; before-- > 0 && !above;) {
+      if (std::string_view(designs[before].parent ? designs[before].parent : "") ==
+          (designs[row].parent ? designs[row].parent : "")) {
+        above = window.controls[before].hwnd;
+      }
+    }
+    const HWND next =
+        above ? GetWindow(above, GW_HWNDNEXT) : GetWindow(GetParent(control.hwnd), GW_CHILD);
+    if (next != control.hwnd) {
+      SetWindowPos(control.hwnd, above ? above : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
   }
   return true;
 }
 
 void ReleaseControls(WindowState& window) {
   for (ControlState& control : window.controls) {
-    if (control.owns_font) DeleteObject(control.font);
     ReplacePicture(control.picture, Picture{});
     if (control.appearance) DeleteObject(control.appearance);
     if (control.background_brush) DeleteObject(control.background_brush);
@@ -429,7 +441,28 @@ void ReplacePicture(Picture& slot, Picture picture) {
   slot = picture;
 }
 
+HFONT SharedFont(const FontDesign* design, bool underlined_default) {
+  // Designs are constants, so a font is known by its design's place.
+  struct Made {
+    const FontDesign* design;
+    HFONT font;
+  };
+  static std::vector<Made> made;
+  static HFONT underlined = nullptr;
+  if (!design) {
+    if (underlined_default && !underlined) underlined = UnderlinedDefaultFont();
+    return underlined_default ? underlined : nullptr;
+  }
+  for (const Made& entry : made) {
+    if (entry.design == design) return entry.font;
+  }
+  HFONT font = MakeFont(*design);
+  if (font) made.push_back({design, font});
+  return font;
+}
+
 void SetControlPicture(ControlState& control, Picture picture) {
+  control.carried = nullptr;
   ReplacePicture(control.picture, picture);
   if (control.appearance) DeleteObject(control.appearance);
   control.appearance = nullptr;

@@ -21,6 +21,10 @@ using IdleCallback = bool (*)();
 void AddIdleCallback(IdleCallback callback);
 bool DoIdleWork();
 
+// Readies in idle time what a window to come shows: its carried pictures decoded and its fonts
+// made, a piece at a time, so that opening it later costs only the window itself.
+void PrepareInIdleTime(const WindowDesign& window);
+
 // Tab, Esc and Enter of a program window, before the message reaches any control; true when the
 // message has been handled and is not to be dispatched.
 bool HandleWindowKeys(const MSG& message);

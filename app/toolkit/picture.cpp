@@ -4,7 +4,7 @@
 #include <olectl.h>
 
 #include <cstring>
-#include <map>
+#include <vector>
 
 namespace toolkit {
 
@@ -41,10 +41,45 @@ IPicture* LoadOlePicture(const unsigned char* bytes, std::size_t size) {
   return SUCCEEDED(hr) ? picture : nullptr;
 }
 
-}  // namespace
+// The common BMP (24 or 32 bits a pixel, uncompressed) becomes a DIB section straight from its
+// bytes: the panel alone is close to a megabyte, which OLE would copy three times.
+bool IsPlainBmp(const unsigned char* bytes, std::size_t size) {
+  BITMAPFILEHEADER file;
+  BITMAPINFOHEADER info;
+  if (size < sizeof file + sizeof info) return false;
+  std::memcpy(&file, bytes, sizeof file);
+  std::memcpy(&info, bytes + sizeof file, sizeof info);
+  return info.biSize == sizeof info && info.biPlanes == 1 && info.biCompression == BI_RGB &&
+         (info.biBitCount == 24 || info.biBitCount == 32) && info.biClrUsed == 0;
+}
 
-Picture DecodePicture(const unsigned char* bytes, std::size_t size) {
-  if (!bytes || PictureFormatOf(bytes, size) == PictureFormat::kUnknown) return {nullptr, {0, 0}};
+Picture DecodePlainBmp(const unsigned char* bytes, std::size_t size) {
+  BITMAPFILEHEADER file;
+  BITMAPINFOHEADER info;
+  std::memcpy(&file, bytes, sizeof file);
+  std::memcpy(&info, bytes + sizeof file, sizeof info);
+  const long long width = info.biWidth;
+  const long long height =
+      info.biHeight < 0 ? -static_cast<long long>(info.biHeight) : info.biHeight;
+  if (width <= 0 || height <= 0 || width > 0x8000 || height > 0x8000) return {nullptr, {0, 0}};
+  const long long stride = (width * info.biBitCount + 31) / 32 * 4;
+  const unsigned long long pixels = static_cast<unsigned long long>(stride * height);
+  if (file.bfOffBits < sizeof file + sizeof info || file.bfOffBits > size ||
+      size - file.bfOffBits < pixels) {
+    return {nullptr, {0, 0}};
+  }
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info),
+                                    DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap || !bits) {
+    if (bitmap) DeleteObject(bitmap);
+    return {nullptr, {0, 0}};
+  }
+  std::memcpy(bits, bytes + file.bfOffBits, pixels);
+  return {bitmap, {static_cast<int>(width), static_cast<int>(height)}};
+}
+
+Picture DecodeThroughOle(const unsigned char* bytes, std::size_t size) {
   IPicture* picture = LoadOlePicture(bytes, size);
   if (!picture) return {nullptr, {0, 0}};
 
@@ -68,14 +103,32 @@ Picture DecodePicture(const unsigned char* bytes, std::size_t size) {
   return result;
 }
 
+}  // namespace
+
+Picture DecodePicture(const unsigned char* bytes, std::size_t size) {
+  if (!bytes || PictureFormatOf(bytes, size) == PictureFormat::kUnknown) return {nullptr, {0, 0}};
+  return IsPlainBmp(bytes, size) ? DecodePlainBmp(bytes, size) : DecodeThroughOle(bytes, size);
+}
+
 Picture CarriedPicture(const EmbeddedFile& file) {
-  static std::map<const unsigned char*, Picture> decoded;  // by place: the data never moves
-  auto [entry, first] = decoded.try_emplace(file.bytes);
-  if (first) {
-    entry->second = DecodePicture(file.bytes, file.size);
-    entry->second.shared = true;
+  // By place, as the data never moves; a constant that repeats another one's bytes shares its
+  // bitmap.
+  struct Decoded {
+    const unsigned char* bytes;
+    std::size_t size;
+    Picture picture;
+  };
+  static std::vector<Decoded> decoded;
+  const Decoded* same = nullptr;
+  for (const Decoded& entry : decoded) {
+    if (entry.bytes == file.bytes) return entry.picture;
+    if (!same && entry.size == file.size && std::memcmp(entry.bytes, file.bytes, file.size) == 0)
+      same = &entry;
   }
-  return entry->second;
+  Picture picture = same ? same->picture : DecodePicture(file.bytes, file.size);
+  picture.shared = true;
+  decoded.push_back({file.bytes, file.size, picture});
+  return picture;
 }
 
 }  // namespace toolkit

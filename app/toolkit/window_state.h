@@ -22,13 +22,13 @@ inline constexpr UINT kCloseRequest = WM_APP + 1;
 struct ControlState {
   const ControlDesign* design = nullptr;
   HWND hwnd = nullptr;
-  HFONT font = nullptr;
-  bool owns_font = false;
+  HFONT font = nullptr;  // shared for the run (SharedFont), never deleted with the control
   Picture picture{nullptr, {0, 0}};
-  HBITMAP appearance = nullptr;       // picture box: its look, drawn once
-  HBRUSH background_brush = nullptr;  // edit boxes
-  WNDPROC edit_procedure = nullptr;   // the edit class's own, behind our subclass
-  bool hover = false;                 // hyperlink label
+  const EmbeddedFile* carried = nullptr;  // the design's picture, decoded when first drawn
+  HBITMAP appearance = nullptr;           // picture box: its look, drawn once
+  HBRUSH background_brush = nullptr;      // edit boxes
+  WNDPROC edit_procedure = nullptr;       // the edit class's own, behind our subclass
+  bool hover = false;                     // hyperlink label
   bool visited = false;
 };
 
@@ -37,6 +37,7 @@ struct WindowState {
   HWND hwnd = nullptr;
   std::vector<ControlState> controls;  // index = control ID - 1; never resized once built
   Picture background{nullptr, {0, 0}};
+  const EmbeddedFile* carried_background = nullptr;  // decoded when first seen
   bool modal = false;
   std::vector<std::pair<HWND, bool>>
       others;                 // windows a modal one disabled, with their former state
@@ -55,6 +56,9 @@ int CurrentModifiers();
 bool RegisterControlClasses(HINSTANCE instance);
 bool CreateControls(WindowState& window, HINSTANCE instance);
 void ReleaseControls(WindowState& window);
+// The font of a design, or of a hyperlink label without one: made at its first use, then shared by
+// every control that shows it for the rest of the run.
+HFONT SharedFont(const FontDesign* design, bool underlined_default);
 // Gives up what the slot holds (a shared picture is only let go) and takes the new picture.
 void ReplacePicture(Picture& slot, Picture picture);
 // A picture box's new picture, drawn at once with the labels lying on it.

@@ -78,7 +78,15 @@ ControlState* FindControl(const WindowDesign& design, int control_id) {
 
 // ---- painting
 
-void PaintWindow(const WindowState& window, HDC dc) {
+void PaintWindow(WindowState& window, HDC dc) {
+  // Where the controls cover the whole client area (the details window's panel), nothing of the
+  // background is ever seen, and its picture need not be decoded.
+  RECT visible;
+  if (GetClipBox(dc, &visible) == NULLREGION) return;
+  if (window.carried_background) {
+    detail::ReplacePicture(window.background, CarriedPicture(*window.carried_background));
+    window.carried_background = nullptr;
+  }
   RECT client;
   GetClientRect(window.hwnd, &client);
   detail::PaintTiled(dc, client, detail::ToColorRef(window.design->background), window.background);
@@ -213,15 +221,28 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
-// An unowned window has a taskbar button of its own; a modal one gives it back.
+// An unowned window has a taskbar button of its own; a modal one gives it back. The shell's object
+// for that is made at the first modal window and kept for the run.
+ITaskbarList*& Taskbar() {
+  static ITaskbarList* taskbar = nullptr;
+  return taskbar;
+}
+
 void RemoveTaskbarButton(HWND hwnd) {
-  ITaskbarList* taskbar = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList,
-                              reinterpret_cast<void**>(&taskbar)))) {
-    return;
+  ITaskbarList*& taskbar = Taskbar();
+  if (!taskbar) {
+    if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList,
+                                reinterpret_cast<void**>(&taskbar)))) {
+      taskbar = nullptr;
+      return;
+    }
+    if (FAILED(taskbar->HrInit())) {
+      taskbar->Release();
+      taskbar = nullptr;
+      return;
+    }
   }
-  if (SUCCEEDED(taskbar->HrInit())) taskbar->DeleteTab(hwnd);
-  taskbar->Release();
+  taskbar->DeleteTab(hwnd);
 }
 
 void DisableOthers(WindowState& window) {
@@ -298,9 +319,7 @@ bool OpenWindow(const WindowDesign& design, bool modal) {
     }
     return false;
   }
-  if (design.background_picture) {
-    detail::ReplacePicture(window->background, CarriedPicture(*design.background_picture));
-  }
+  window->carried_background = design.background_picture;
 
   if (design.on_created) design.on_created();
   if (destroyed) return true;  // OnCreated closed it already
@@ -345,22 +364,65 @@ void SetPicture(const WindowDesign& design, int control_id, const ByteBuffer& by
 
 namespace {
 
-// Drawn at once under the window's controls.
-void SetBackground(WindowState& window, Picture picture) {
+// Drawn at once under the window's controls; a carried picture is decoded when first seen.
+void SetBackground(WindowState& window, Picture picture, const EmbeddedFile* carried) {
   detail::ReplacePicture(window.background, picture);
-  RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  window.carried_background = carried;
+  if (IsWindowVisible(window.hwnd)) {
+    RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+}
+
+// Idle preparation: what the windows to come will show, one piece per call.
+struct Preparation {
+  const WindowDesign* design;
+  std::size_t next;  // rows of the control table, then the window's own background
+};
+
+std::vector<Preparation>& Preparations() {
+  static std::vector<Preparation> queue;
+  return queue;
+}
+
+bool PrepareNextPiece() {
+  auto& queue = Preparations();
+  while (!queue.empty()) {
+    Preparation& front = queue.front();
+    const auto& controls = front.design->controls;
+    if (front.next < controls.size()) {
+      const ControlDesign& control = controls[front.next++];
+      if (control.picture) CarriedPicture(*control.picture);
+      detail::SharedFont(control.font, control.kind == ControlKind::kHyperlinkLabel);
+      return true;
+    }
+    const EmbeddedFile* background = front.design->background_picture;
+    queue.erase(queue.begin());
+    if (background) {
+      CarriedPicture(*background);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
 void SetBackgroundPicture(const WindowDesign& design, const ByteBuffer& bytes) {
   if (WindowState* window = FindOpen(design)) {
-    SetBackground(*window, DecodePicture(bytes.data(), bytes.size()));
+    SetBackground(*window, DecodePicture(bytes.data(), bytes.size()), nullptr);
   }
 }
 
 void SetBackgroundPicture(const WindowDesign& design, const EmbeddedFile& carried) {
-  if (WindowState* window = FindOpen(design)) SetBackground(*window, CarriedPicture(carried));
+  if (WindowState* window = FindOpen(design)) SetBackground(*window, Picture{}, &carried);
+}
+
+void PrepareInIdleTime(const WindowDesign& design) {
+  auto& idle = Toolkit().idle;
+  if (std::find(idle.begin(), idle.end(), PrepareNextPiece) == idle.end()) {
+    AddIdleCallback(PrepareNextPiece);
+  }
+  Preparations().push_back({&design, 0});
 }
 
 void SetLoopRunning(bool running) { Toolkit().loop_running = running; }
@@ -422,6 +484,11 @@ void DiscardToolkitState() {
   Toolkit().open.clear();
   Toolkit().idle.clear();
   Toolkit().loop_running = false;
+  Preparations().clear();
+  if (ITaskbarList*& taskbar = Taskbar()) {
+    taskbar->Release();
+    taskbar = nullptr;
+  }
 }
 
 HWND WindowHandle(const WindowDesign& design) {

@@ -1,16 +1,16 @@
-// Timings of the program under Wine next to yardsticks measured in the same run (bench.sh):
-//   start: process start to the main window visible, next to a program that opens one empty window;
-//   query: Enter to the details window visible, next to bare WinINet GETs of the same reply and
-//   picture.
+// The program's speed under Wine next to its floor (floor_window.cpp), measured side by side in one
+// run of bench.sh, the two taking turns so that both see the same machine:
+//   start: process start to the main window visible;
+//   first lookup: in a fresh process, Enter (a real key press) to the details window visible;
+//   later lookups: the same again in that process.
 //
-//   E2E_PROGRAM, E2E_MINIMAL   the programs (Unix paths)
-//   E2E_LOOKUP_URL, E2E_PICTURE_URL   what a query of the sample serial in the program's box
-//   fetches
+//   E2E_PROGRAM, E2E_FLOOR   the program and the floor (Unix paths)
+//   E2E_ROUNDS               starts and fresh processes per side (default 15 and 9)
 #include <windows.h>
-#include <wininet.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,8 +19,10 @@
 
 namespace {
 
-constexpr int kRuns = 5;
-constexpr char kMinimalTitle[] = "e2e minimal window";
+constexpr int kLaterLookups = 4;
+// A user reads the window before typing; the first Enter comes after this pause.
+constexpr DWORD kBeforeFirstLookupMs = 1000;
+constexpr DWORD kBetweenLookupsMs = 300;
 
 double Now() {
   static LARGE_INTEGER frequency{};
@@ -40,147 +42,141 @@ HWND WhenVisible(const char* title) {
   return nullptr;
 }
 
-double Median(std::vector<double> values) {
+// The value below which `share` of the values lie (0.5: the median), between neighbours.
+double Quantile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  const double at = share * static_cast<double>(values.size() - 1);
+  const auto below = static_cast<std::size_t>(at);
+  const std::size_t above = std::min(below + 1, values.size() - 1);
+  return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+}
+
+double Median(const std::vector<double>& values) { return Quantile(values, 0.5); }
+
+struct Side {
+  const char* name;
+  std::string executable;
+  std::string main_title;
+  std::string details_title;
+  std::vector<double> start{}, first{}, later{};
+};
+
+void Close(e2e::Process& process, HWND main) {
+  if (main) PostMessageA(main, WM_CLOSE, 0, 0);
+  DWORD code;
+  e2e::WaitForExit(process, 10000, &code);
+  e2e::Stop(process);
+}
+
+// Milliseconds from CreateProcess to the main window visible, or -1.
+double TimeStart(const Side& side) {
+  const double t0 = Now();
+  e2e::Process process = e2e::Start(side.executable);
+  HWND main = process.handle ? WhenVisible(side.main_title.c_str()) : nullptr;
+  const double elapsed = Now() - t0;
+  Close(process, main);
+  return main ? elapsed : -1;
+}
+
+// Enter to the details window visible, then Esc; -1 when it does not show.
+double TimeLookup(const Side& side, HWND main) {
+  e2e::BringToFront(main);
+  const double t0 = Now();
+  e2e::Tap(VK_RETURN);
+  HWND shown = WhenVisible(side.details_title.c_str());
+  const double elapsed = Now() - t0;
+  if (!shown) return -1;
+  e2e::BringToFront(shown);
+  e2e::Tap(VK_ESCAPE);
+  e2e::WaitForNoWindow(side.details_title.c_str());
+  e2e::WaitUntil([&] { return IsWindowEnabled(main) != FALSE; });
+  return elapsed;
+}
+
+bool TimeLookups(Side& side) {
+  e2e::Process process = e2e::Start(side.executable);
+  HWND main = process.handle ? WhenVisible(side.main_title.c_str()) : nullptr;
+  if (!main) {
+    std::fprintf(stderr, "bench: %s does not start\n", side.name);
+    e2e::Stop(process);
+    return false;
+  }
+  Sleep(kBeforeFirstLookupMs);
+  const double first = TimeLookup(side, main);
+  if (first >= 0) side.first.push_back(first);
+  for (int i = 0; i < kLaterLookups && first >= 0; ++i) {
+    Sleep(kBetweenLookupsMs);
+    const double later = TimeLookup(side, main);
+    if (later >= 0) side.later.push_back(later);
+  }
+  Close(process, main);
+  return first >= 0;
 }
 
 void Report(const char* what, const std::vector<double>& ms) {
-  std::printf("%-44s", what);
-  for (double v : ms) std::printf(" %7.1f", v);
-  std::printf("   median %7.1f ms\n", Median(ms));
+  std::printf("  %-9s", what);
+  for (double v : ms) std::printf(" %5.0f", v);
+  std::printf("\n  %-9s median %6.1f  lower quartile %6.1f  fastest %6.1f ms\n", "", Median(ms),
+              Quantile(ms, 0.25), Quantile(ms, 0));
 }
 
-// Milliseconds from CreateProcess to the window with `title` visible, or -1.
-double TimeStart(const std::string& executable, const char* title) {
-  const double t0 = Now();
-  e2e::Process process = e2e::Start(executable);
-  HWND hwnd = process.handle ? WhenVisible(title) : nullptr;
-  const double elapsed = Now() - t0;
-  if (hwnd) PostMessageA(hwnd, WM_CLOSE, 0, 0);
-  DWORD code;
-  e2e::WaitForExit(process, 10000, &code);
-  e2e::Stop(process);
-  return hwnd ? elapsed : -1;
-}
-
-// One GET of a path on 127.0.0.1:port, read to its end; the number of bytes of the body.
-std::size_t Get(HINTERNET session, INTERNET_PORT port, const std::string& path,
-                const char* version) {
-  HINTERNET connection =
-      InternetConnectA(session, "127.0.0.1", port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
-  HINTERNET request = connection ? HttpOpenRequestA(connection, "GET", path.c_str(), version,
-                                                    nullptr, nullptr, INTERNET_FLAG_RELOAD, 0)
-                                 : nullptr;
-  std::size_t total = 0;
-  if (request && HttpSendRequestA(request, nullptr, 0, nullptr, 0)) {
-    char buffer[65536];
-    DWORD got = 0;
-    while (InternetReadFile(request, buffer, sizeof buffer, &got) && got) total += got;
-  }
-  if (request) InternetCloseHandle(request);
-  if (connection) InternetCloseHandle(connection);
-  return total;
-}
-
-// The reply and the picture, each through a session of its own and in the HTTP version the
-// program's query asks them in.
-double TimeBareGets(INTERNET_PORT port, const std::string& lookup_path,
-                    const std::string& picture_path, std::size_t* bytes) {
-  const double t0 = Now();
-  *bytes = 0;
-  const struct {
-    const std::string* path;
-    const char* version;
-  } gets[] = {{&lookup_path, "HTTP/1.1"}, {&picture_path, "HTTP/1.0"}};
-  for (const auto& get : gets) {
-    HINTERNET session = InternetOpenA("e2e", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-    *bytes += Get(session, port, *get.path, get.version);
-    InternetCloseHandle(session);
-  }
-  return Now() - t0;
-}
-
-// Enter to the window with `title` visible, kRuns + 1 times (after typing `serial` when given).
-std::vector<double> TimeQueries(HWND main, const std::string& serial, const char* title) {
-  HWND box = e2e::Control(main, e2e::main_window::序列号);
-  if (!serial.empty()) {
-    e2e::BringToFront(main);
-    e2e::Tap(VK_END);
-    e2e::Tap(VK_HOME, {VK_SHIFT});
-    e2e::TypeAscii(serial);
-    e2e::WaitUntil([&] { return e2e::Text(box) == serial; });
-  }
-  std::vector<double> times;
-  for (int i = 0; i <= kRuns; ++i) {
-    e2e::BringToFront(main);
-    Sleep(200);
-    const double t0 = Now();
-    e2e::Tap(VK_RETURN);
-    HWND shown = WhenVisible(title);
-    times.push_back(Now() - t0);
-    if (!shown) break;
-    e2e::BringToFront(shown);
-    e2e::Tap(VK_ESCAPE);
-    e2e::WaitForNoWindow(title);
-    e2e::WaitUntil([&] { return IsWindowEnabled(main) != FALSE; });
-  }
-  return times;
+// The goal is on the ratio of the medians; on a machine busy with other work the lower quartile and
+// the fastest runs show the same comparison with less of the others' noise.
+bool Compare(const char* figure, const Side& program, const Side& floor,
+             std::vector<double> Side::*times, double goal) {
+  std::printf("%s (ms)\n", figure);
+  Report("floor", floor.*times);
+  Report("program", program.*times);
+  const auto& p = program.*times;
+  const auto& f = floor.*times;
+  const double ratio = Median(p) / Median(f);
+  std::printf("  ratio of medians %.2f (goal <= %.2f): %s; lower quartiles %.2f, fastest %.2f\n\n",
+              ratio, goal, ratio <= goal ? "met" : "NOT met", Quantile(p, 0.25) / Quantile(f, 0.25),
+              Quantile(p, 0) / Quantile(f, 0));
+  return ratio <= goal;
 }
 
 int Bench() {
-  const std::string program = e2e::WindowsPath(e2e::Environment("E2E_PROGRAM"));
-  const std::string minimal = e2e::WindowsPath(e2e::Environment("E2E_MINIMAL"));
-  const auto port = static_cast<INTERNET_PORT>(std::stoi(e2e::Environment("E2E_PORT")));
-  const std::string lookup_path = e2e::Environment("E2E_LOOKUP_PATH");
-  const std::string picture_path = e2e::Environment("E2E_PICTURE_PATH");
+  const char* rounds_text = std::getenv("E2E_ROUNDS");
+  const int rounds = rounds_text ? std::max(1, std::atoi(rounds_text)) : 0;
+  Side program{"the program", e2e::WindowsPath(e2e::Environment("E2E_PROGRAM")), e2e::kMainTitle,
+               e2e::kDetailsTitle};
+  Side floor{"the floor", e2e::WindowsPath(e2e::Environment("E2E_FLOOR")), "floor window",
+             "floor details"};
 
-  // Start, the two programs taking turns so that both see the same machine.
-  std::vector<double> program_start, minimal_start;
-  for (int i = 0; i < kRuns; ++i) {
-    minimal_start.push_back(TimeStart(minimal, kMinimalTitle));
-    program_start.push_back(TimeStart(program, e2e::kMainTitle.c_str()));
+  // The floor again with what the design asks of the start (WinINet loaded, OLE initialised).
+  Side designed{"the floor as designed", floor.executable, floor.main_title, floor.details_title};
+
+  // One start of each first, so that neither pays for the first use of the prefix's files.
+  TimeStart(floor);
+  TimeStart(program);
+  for (int i = 0; i < (rounds ? rounds : 15); ++i) {
+    floor.start.push_back(TimeStart(floor));
+    program.start.push_back(TimeStart(program));
+    SetEnvironmentVariableA("E2E_FLOOR_DESIGNED", "1");
+    designed.start.push_back(TimeStart(designed));
+    SetEnvironmentVariableA("E2E_FLOOR_DESIGNED", nullptr);
   }
-  Report("start: minimal window visible (ms)", minimal_start);
-  Report("start: program main window visible (ms)", program_start);
-  std::printf("start ratio (median program / median minimal): %.2f\n\n",
-              Median(program_start) / Median(minimal_start));
-
-  // Query: the first in a fresh process (WinINet loaded on the way), then warm ones.
-  e2e::Process process = e2e::Start(program);
-  HWND main = process.handle ? WhenVisible(e2e::kMainTitle.c_str()) : nullptr;
-  if (!main) {
-    std::fprintf(stderr, "bench: the program does not start\n");
-    e2e::Stop(process);
-    return 1;
+  for (int i = 0; i < (rounds ? rounds : 9); ++i) {
+    if (!TimeLookups(floor) || !TimeLookups(program)) return 1;
   }
-  const std::vector<double> query = TimeQueries(main, "", e2e::kDetailsTitle.c_str());
-  // Where the time goes: a query without a picture, and a failed lookup with its small window.
-  const std::vector<double> no_picture =
-      TimeQueries(main, "F17LM2PQFH19", e2e::kDetailsTitle.c_str());
-  const std::vector<double> failed = TimeQueries(main, "000000000000", e2e::kErrorTitle.c_str());
-  PostMessageA(main, WM_CLOSE, 0, 0);
-  DWORD code;
-  e2e::WaitForExit(process, 10000, &code);
-  e2e::Stop(process);
 
-  std::vector<double> bare;
-  std::size_t bytes = 0;
-  for (int i = 0; i <= kRuns; ++i)
-    bare.push_back(TimeBareGets(port, lookup_path, picture_path, &bytes));
-  std::printf(
-      "query: first Enter to details visible %.1f ms; bare WinINet, first %.1f ms (%zu bytes)\n",
-      query[0], bare[0], bytes);
-  const std::vector<double> warm_query(query.begin() + 1, query.end());
-  const std::vector<double> warm_bare(bare.begin() + 1, bare.end());
-  Report("query: Enter to details window visible (ms)", warm_query);
-  Report("query: bare WinINet reply + picture (ms)", warm_bare);
-  std::printf("query ratio (median program / median bare WinINet): %.2f; first: %.2f\n\n",
-              Median(warm_query) / Median(warm_bare), query[0] / bare[0]);
-  Report("query without a picture (F17LM2PQFH19) (ms)", no_picture);
-  Report("failed lookup to the error window (ms)", failed);
-  return 0;
+  bool met = Compare("start: process start to the main window visible", program, floor,
+                     &Side::start, 1.15);
+  std::printf("start, the design's share: the floor that also loads WinINet and initialises OLE\n");
+  Report("designed", designed.start);
+  std::printf("  program / designed floor: medians %.2f, lower quartiles %.2f, fastest %.2f\n\n",
+              Median(program.start) / Median(designed.start),
+              Quantile(program.start, 0.25) / Quantile(designed.start, 0.25),
+              Quantile(program.start, 0) / Quantile(designed.start, 0));
+  met = Compare("first lookup: Enter to the details window visible, fresh process", program, floor,
+                &Side::first, 1.5) &&
+        met;
+  met = Compare("later lookups: the same, again in that process", program, floor, &Side::later,
+                1.3) &&
+        met;
+  return met ? 0 : 2;
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# The program's speed under Wine, in one run (a benchmark, not a test): its start next to a program
-# that opens one empty window, and a query next to bare WinINet GETs of the same reply and picture
-# from the same sample service. On an Xvfb and a Wine desktop of its own, like the end-to-end tests.
+# The program's cost, in one run (a benchmark, not a test): the size of the executable that ships,
+# and its start, first lookup and later lookups under Wine next to a floor program that does only
+# what they cannot do without (floor_window.cpp), the two taking turns. On an Xvfb and a Wine
+# desktop of its own, like the end-to-end tests. Exit code 0 when every goal is met, 2 when not.
 #
-#   tests/e2e/bench.sh [build dir]        (default build/win32; after ninja e2e_bench e2e_minimal_window
-#                                          serial_lookup_e2e in it)
+#   tests/e2e/bench.sh [build dir (build/win32, a Release tree)] [rounds]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../../build/win32}")
+[ -n "${2:-}" ] && export E2E_ROUNDS=$2
 port=$(sed -n 's/^E2E_LOOKUP_PORT:STRING=//p' "$build/CMakeCache.txt")
+ninja -C "$build" -j2 serial_lookup serial_lookup_e2e e2e_bench e2e_floor_window >/dev/null || exit 1
+bash "$here/size_report.sh" "$build"
+size_status=$?
+[ $size_status -le 2 ] || exit 1
 . "$here/session.sh"
 trap e2e_session_end EXIT
 trap 'exit 130' INT TERM
@@ -18,7 +23,12 @@ e2e_start_xvfb || exit 1
 e2e_start_service "$here/../../tools/sample_service/server.py" "$port" "$e2e_session_dir/service.log" ||
   exit 1
 # The serial in the program's box at start, and the picture its reply names.
-export E2E_PROGRAM=$build/tests/e2e/serial_lookup_e2e.exe E2E_MINIMAL=$build/tests/e2e/e2e_minimal_window.exe
+export E2E_PROGRAM=$build/tests/e2e/serial_lookup_e2e.exe E2E_FLOOR=$build/tests/e2e/e2e_floor_window.exe
 export E2E_PORT=$port E2E_LOOKUP_PATH="/xuliehao/index.php?action=search&sn=F2LJK0XXDTTN"
 export E2E_PICTURE_PATH="/xuliehao/devimages/iphone%205_black.jpg"
-e2e_on_desktop bench "$build/tests/e2e/e2e_bench.exe"
+status=$e2e_session_dir/status
+# The Wine desktop does not hand the exit code back; the driver's output ends with it.
+e2e_on_desktop bench "$build/tests/e2e/e2e_bench.exe" | tee "$status"
+grep -q 'ratio' "$status" || exit 1
+grep -q 'NOT met' "$status" && exit 2
+exit $size_status
