@@ -4,6 +4,7 @@
 #   fuzz/run.sh            5 seconds per target (the test command)
 #   fuzz/run.sh 600        a longer run: 10 minutes per target
 #   fuzz/run.sh 3600 1e7   at most an hour per target, ending after 10,000,000 executions
+#   FUZZ_TARGETS="url_fuzz cookie_merge_fuzz" fuzz/run.sh ...   only these targets
 # A crash, leak or sanitizer report fails the run; its input is kept in build/fuzz/artifacts/.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +21,7 @@ passed=0 failed=0
 for corpus in "$root"/fuzz/corpus/*/; do
   target=$(basename "$corpus")
   [ -x "$build/$target" ] || continue
+  case " ${FUZZ_TARGETS:-$target} " in *" $target "*) ;; *) continue ;; esac
   scratch=$(mktemp -d)
   if "$build/$target" -max_total_time="$seconds" ${runs:+-runs="$runs"} -max_len=4096 -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" "$scratch" "$corpus" >"$build/$target.log" 2>&1; then

@@ -507,6 +507,54 @@ TEST_F(PictureDownload, ThatGivesNoPictureLeavesTheModelBoxWhite) {
   CloseWithEsc(details, kDetailsTitle, serial);
 }
 
+// ---- pictures that no service should send (hostile_pictures.py, served after their serials)
+
+enum class Shows { kWhite, kFlag };
+
+struct HostilePicture {
+  const char* serial;
+  const char* what;
+  Shows shows;
+};
+
+const HostilePicture kHostilePictures[] = {
+    {"E2ETRUNCATEDJPEG", "a JPEG cut off after a third", Shows::kWhite},
+    {"E2EEMPTYPICTURE", "a body of zero bytes", Shows::kWhite},
+    {"E2EHUGEJPEG", "a JPEG announcing 30000 x 30000 pixels", Shows::kWhite},
+    {"E2EABSURDBMP", "a BM header announcing 2^31-1 x 2^31-1 pixels", Shows::kWhite},
+    {"E2EGIFPICTURE", "a GIF", Shows::kFlag},
+    {"E2EPNGPICTURE", "a PNG, a format the program does not know", Shows::kWhite},
+};
+
+// The flag of hostile_pictures.py: 40 x 30, the left half red, the right half blue.
+Image Flag() {
+  Image flag = Filled(40, 30, 0xFF0000);
+  for (int y = 0; y < flag.height; ++y) {
+    for (int x = flag.width / 2; x < flag.width; ++x) flag.pixels[y * flag.width + x] = 0x0000FF;
+  }
+  return flag;
+}
+
+class HostilePictures : public Program, public ::testing::WithParamInterface<HostilePicture> {};
+
+// The window opens with its texts; the box is white or shows the picture; the program goes on.
+TEST_P(HostilePictures, LeaveTheModelBoxWhiteOrShowThePicture) {
+  const HostilePicture& picture = GetParam();
+  TypeSerial(picture.serial);
+  PressEnter();
+  const HWND details = WaitForDetails(30000);
+  ASSERT_NE(details, nullptr) << picture.what;
+  ExpectDetailTexts(details, kSamples[4], picture.serial);
+  const Image white = Filled(kModelBoxWidth, kModelBoxHeight, kWhitePixel);
+  ExpectModelBoxShows(
+      details, picture.shows == Shows::kFlag ? DrawnAtTopLeft(white, Flag()) : white, picture.what);
+  SaveScreenshot(details, std::string("details_window_") + picture.serial);
+  CloseWithEsc(details, kDetailsTitle, picture.serial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Served, HostilePictures, ::testing::ValuesIn(kHostilePictures),
+                         [](const auto& info) { return std::string(info.param.serial); });
+
 // ---- the service down (run_e2e.sh runs these after stopping it)
 
 using ServiceDown = Program;
