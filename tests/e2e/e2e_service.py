@@ -6,7 +6,10 @@
 Everything as tools/sample_service/server.py (first stdout line "listening 127.0.0.1:PORT", one log
 line per request on stderr, SIGTERM stops it), plus the serial E2EHTMLPICTURE: it is answered like
 88143KJRA4S0, and the picture request after it gets an HTML page instead of the JPEG; the same for
-the serials of hostile_pictures.py, whose picture requests get those pictures.
+the serials of hostile_pictures.py, whose picture requests get those pictures. The lookup of
+E2EENDLESSREPLY gets a reply that does not end: its body streams on (no length, no end) until the
+program closes the connection, 4 GiB have gone or 10 minutes have passed, and the log gets a line
+with the bytes sent.
 """
 
 import argparse
@@ -14,6 +17,7 @@ import os
 import signal
 import sys
 import threading
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
                                 "sample_service"))
@@ -22,6 +26,27 @@ from hostile_pictures import HOSTILE_PICTURES  # noqa: E402
 
 BROKEN_PICTURE_SERIAL = "E2EHTMLPICTURE"
 LIKE_SERIAL = "88143KJRA4S0"
+ENDLESS_REPLY_SERIAL = "E2EENDLESSREPLY"
+ENDLESS_LIMIT_BYTES = 4 << 30
+ENDLESS_LIMIT_SECONDS = 600
+
+
+def stream_endless_reply(handler, stopping):
+    handler.send_response(200)
+    handler.send_header("Content-Type", "application/json; charset=utf-8")
+    handler.send_header("Connection", "close")
+    handler.end_headers()
+    handler.close_connection = True
+    piece = b'{"resultcode":"0","phone_model":"' + b"iPhone " * 9362
+    sent, start = 0, time.monotonic()
+    try:
+        while (not stopping.is_set() and sent < ENDLESS_LIMIT_BYTES and
+               time.monotonic() - start < ENDLESS_LIMIT_SECONDS):
+            handler.wfile.write(piece)
+            sent += len(piece)
+    except OSError:
+        pass  # the program has gone
+    handler.log_message("endless reply: %d bytes sent in %.1f s", sent, time.monotonic() - start)
 
 
 def main():
@@ -39,8 +64,12 @@ def main():
         srv.samples[serial] = srv.samples[LIKE_SERIAL]
     armed = []  # the answer for the next picture request, if any
     lock = threading.Lock()
+    stop = threading.Event()
 
     def broken_next_picture(handler):
+        if "sn=" + ENDLESS_REPLY_SERIAL in handler.path:
+            stream_endless_reply(handler, stop)
+            return True
         with lock:
             if handler.path.startswith(server.LOOKUP_PATH):
                 # Armed by its serial only for the very next picture: a program that ended before
@@ -54,7 +83,6 @@ def main():
         return False
 
     srv.overrides.append(broken_next_picture)
-    stop = threading.Event()
     for signum in (signal.SIGINT, signal.SIGTERM):
         signal.signal(signum, lambda *_: stop.set())
     print(f"listening {server.HOST}:{srv.server_address[1]}", flush=True)

@@ -555,6 +555,62 @@ TEST_P(HostilePictures, LeaveTheModelBoxWhiteOrShowThePicture) {
 INSTANTIATE_TEST_SUITE_P(Served, HostilePictures, ::testing::ValuesIn(kHostilePictures),
                          [](const auto& info) { return std::string(info.param.serial); });
 
+// ---- a reply that never ends (run_e2e.sh runs it only when asked: about a minute or more)
+
+struct FatalBoxContent {
+  std::string text;
+  bool has_icon = false;
+};
+
+BOOL CALLBACK ReadFatalBoxChild(HWND child, LPARAM param) {
+  auto* box = reinterpret_cast<FatalBoxContent*>(param);
+  if (lstrcmpiA(ClassName(child).c_str(), "Static") != 0) return TRUE;
+  if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) box->has_icon = true;
+  const std::string text = Text(child);
+  if (!text.empty()) box->text = text;
+  return TRUE;
+}
+
+using EndlessReply = Program;
+
+// The reply's buffer doubles until it asks for 1 GiB, which a 32-bit process cannot get: the
+// fatal box. Meanwhile the window does not answer (the lookup blocks the one thread).
+TEST_F(EndlessReply, EndsInTheFatalBoxOnceTheBufferCannotGrow) {
+#ifdef _WIN64
+  GTEST_SKIP() << "a 64-bit process gets its gigabyte, and the service stops first";
+#endif
+  TypeSerial("E2EENDLESSREPLY");
+  const ULONGLONG start = GetTickCount64();
+  PressEnter();
+  HWND box = nullptr;
+  bool answered_meanwhile = false;
+  WaitUntil(
+      [&] {
+        box = FindTitled("错误");
+        DWORD_PTR result = 0;
+        if (!box && SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result)) {
+          answered_meanwhile = GetTickCount64() - start > 3000;
+        }
+        return box != nullptr;
+      },
+      300000);
+  ASSERT_NE(box, nullptr) << "no box within 5 minutes";
+  const double seconds = (GetTickCount64() - start) / 1000.0;
+  FatalBoxContent content;
+  EnumChildWindows(box, ReadFatalBoxChild, reinterpret_cast<LPARAM>(&content));
+  EXPECT_EQ(content.text, "运行时出错!\r\n\r\n错误信息：分配 1073741824 字节内存失败!\r\n");
+  EXPECT_TRUE(content.has_icon);
+  EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+  EXPECT_FALSE(IsWindowEnabled(main_)) << "the main window takes input behind the box";
+  EXPECT_FALSE(answered_meanwhile) << "the window answered while the reply streamed";
+  SaveScreenshot(box, "fatal_box_endless_reply");
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  DWORD exit_code = 0;
+  ASSERT_TRUE(WaitForExit(program_, 30000, &exit_code)) << "still running after OK";
+  EXPECT_EQ(exit_code, 0xFFFFFFFFu);
+  std::printf("the box came %.1f s after Enter\n", seconds);
+}
+
 // ---- the service down (run_e2e.sh runs these after stopping it)
 
 using ServiceDown = Program;

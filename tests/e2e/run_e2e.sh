@@ -4,6 +4,8 @@
 # for. Screenshots land in the artifacts folder as PNG.
 #
 #   run_e2e.sh <build dir> <driver.exe> <program.exe> <service port> <artifacts dir> [gtest filter]
+#
+# EndlessReply.* (a minute or more) runs only when the filter names it.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1 driver=$2 program=$3 port=$4 artifacts=$5 filter=${6:-*}
@@ -32,7 +34,13 @@ run_driver() {
 }
 
 result=0
-run_driver "$filter:-ServiceDown.*" || result=1
+run_driver "$filter:-ServiceDown.*:EndlessReply.*" || result=1
+case "$filter" in
+  *EndlessReply*)
+    run_driver "EndlessReply.*" || result=1
+    grep 'endless reply' "$log"
+    ;;
+esac
 # The same program with nothing listening on its service's port.
 e2e_stop_service
 case "$filter" in
