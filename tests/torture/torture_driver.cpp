@@ -10,8 +10,8 @@
 // run_torture.sh starts it on a Wine desktop with the e2e service running. Environment:
 //   TORTURE_PROGRAM   the torture copy of the program (a Unix path)
 //   TORTURE_POINTS    "spread:K" (K points spread evenly over the session's allocations, the
-//                     nothrow ones and the first past the end added) or "all" (1, 2, 3, ... until a
-//                     run no longer reaches its point)
+//                     first, the nothrow ones and the first past the end added) or "all" (1, 2, 3,
+//                     ... until a run no longer reaches its point)
 //   TORTURE_WORK      scratch folder for the allocation reports and screenshots of failed runs
 //   TORTURE_STATUS    file that gets 0 when every run ended as designed
 #include <windows.h>
@@ -372,7 +372,8 @@ Run RunOnce(const std::string& program, const std::string& work, long fail_at) {
         run.problem = "an allocation was refused, yet the program ran on";
       }
       run.ending =
-          !run.report.failed ? "not reached"
+          run.step != "the end" ? "ended with exit code " + std::to_string(static_cast<long>(code))
+          : !run.report.failed  ? "not reached"
           : run.report.failed_nothrow
               ? "survived (nothrow, " + std::to_string(run.report.failure.bytes) + " bytes)"
               : "ran on";
@@ -448,7 +449,7 @@ int Main() {
       std::printf("the session without a refused allocation did not end as designed\n");
       return 1;
     }
-    std::set<long> planned;
+    std::set<long> planned = {1};  // the very first, before anything of the program is set up
     for (long i = 1; i <= spread; ++i)
       planned.insert(std::max(1L, i * whole.report.total / spread));
     for (const Allocation& a : whole.report.nothrow) planned.insert(a.number);
