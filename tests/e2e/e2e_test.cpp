@@ -596,8 +596,13 @@ TEST_F(EndlessReply, EndsInTheFatalBoxOnceTheBufferCannotGrow) {
       300000);
   ASSERT_NE(box, nullptr) << "no box within 5 minutes";
   const double seconds = (GetTickCount64() - start) / 1000.0;
+  // Its texts are read through the program, which answers again only after the long block.
   FatalBoxContent content;
-  EnumChildWindows(box, ReadFatalBoxChild, reinterpret_cast<LPARAM>(&content));
+  WaitUntil([&] {
+    content = {};
+    EnumChildWindows(box, ReadFatalBoxChild, reinterpret_cast<LPARAM>(&content));
+    return !content.text.empty();
+  });
   EXPECT_EQ(content.text, "运行时出错!\r\n\r\n错误信息：分配 1073741824 字节内存失败!\r\n");
   EXPECT_TRUE(content.has_icon);
   EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);

@@ -264,8 +264,13 @@ void CheckFatalBox(Run& run) {
   TopWindows windows = WindowsOf(run.process.id);
   if (windows.boxes.empty()) return;
   HWND box = windows.boxes.front();
+  // Its texts are read through the program, which may not answer at once.
   BoxContent content;
-  EnumChildWindows(box, ReadBoxChild, reinterpret_cast<LPARAM>(&content));
+  WaitUntil([&] {
+    content = {};
+    EnumChildWindows(box, ReadBoxChild, reinterpret_cast<LPARAM>(&content));
+    return !content.text.empty();
+  });
   run.report = ReadReport(run.report_path);
   const std::string expected = "运行时出错!\r\n\r\n错误信息：分配 " +
                                std::to_string(run.report.failure.bytes) + " 字节内存失败!\r\n";
