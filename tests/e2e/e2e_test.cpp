@@ -7,6 +7,7 @@
 //   E2E_SERVICE_LOG  the service's request log
 #include <gtest/gtest.h>
 #include <ole2.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <fstream>
@@ -554,6 +555,39 @@ TEST_P(HostilePictures, LeaveTheModelBoxWhiteOrShowThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Served, HostilePictures, ::testing::ValuesIn(kHostilePictures),
                          [](const auto& info) { return std::string(info.param.serial); });
+
+// Shown again and again in one run, the pictures (the hostile ones and two that show) leave no
+// bitmap behind. Wine has no count of GDI objects, but a DIB section lies in the process's memory:
+// past the warm-up (the heap grows in steps of about 1 MB, then stays), a bitmap leaked per lookup
+// would add 2.5 MB or more over the measured rounds.
+TEST_F(PictureDownload, ShownAgainAndAgainLeavesNoBitmapBehind) {
+  std::vector<const char*> serials = {kSamples[0].serial, kSamples[3].serial};
+  for (const HostilePicture& picture : kHostilePictures) serials.push_back(picture.serial);
+  const auto private_bytes = [&] {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(program_.handle, &counters, sizeof counters)
+               ? counters.PagefileUsage
+               : 0;
+  };
+  constexpr int kWarmUpRounds = 4, kMeasuredRounds = 6;
+  SIZE_T warm = 0;
+  for (int round = 0; round < kWarmUpRounds + kMeasuredRounds; ++round) {
+    if (round == kWarmUpRounds) warm = private_bytes();
+    for (const char* serial : serials) {
+      TypeSerial(serial);
+      PressEnter();
+      const HWND details = WaitForDetails(30000);
+      ASSERT_NE(details, nullptr) << serial << " in round " << round;
+      CloseWithEsc(details, kDetailsTitle, serial);
+    }
+  }
+  const SIZE_T last = private_bytes();
+  ASSERT_NE(warm, 0u) << "no memory counters for the program";
+  std::printf("private bytes after %d rounds %lu, after %d more %lu\n", kWarmUpRounds,
+              static_cast<unsigned long>(warm), kMeasuredRounds, static_cast<unsigned long>(last));
+  EXPECT_LT(last, warm + 1536 * 1024);
+}
 
 // ---- a reply that never ends (run_e2e.sh runs it only when asked: about a minute or more)
 
