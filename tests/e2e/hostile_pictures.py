@@ -55,7 +55,8 @@ def absurd_bmp():
 
 
 def gif():
-    """GIF89a with a two-colour table and 9-bit LZW codes, a clear code before the table fills."""
+    """GIF89a with a two-colour table; every pixel is an LZW code of its own, with a clear code
+    every 100 pixels so that the code width stays small."""
     palette = [RED, BLUE]
     indices = [palette.index(flag_pixel(x, y)) for y in range(FLAG_HEIGHT)
                for x in range(FLAG_WIDTH)]
@@ -63,12 +64,12 @@ def gif():
     clear, end = 1 << min_code_size, (1 << min_code_size) + 1
     codes = []
     for i, index in enumerate(indices):
-        if i % 100 == 0:  # plain codes only: restart the table long before it grows past 9 bits
+        if i % 100 == 0:
             codes.append(clear)
         codes.append(index)
     codes.append(end)
-    # Code width: 3 bits after a clear, growing as the (unused) table fills; keep it simple and
-    # exact by tracking the decoder's table size.
+    # The width the decoder expects: 3 bits after a clear, one more each time its table (which
+    # gains an entry for every code but the first after a clear) reaches the next power of two.
     bits, acc, out = 0, 0, bytearray()
     width, next_code = min_code_size + 1, end + 1
     first_after_clear = True
