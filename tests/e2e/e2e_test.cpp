@@ -510,7 +510,8 @@ TEST_F(PictureDownload, ThatGivesNoPictureLeavesTheModelBoxWhite) {
 
 // ---- pictures that no service should send (hostile_pictures.py, served after their serials)
 
-enum class Shows { kWhite, kFlag };
+// kWhiteOrTop: a decoder may draw what arrived of a cut JPEG (Wine's draws nothing).
+enum class Shows { kWhite, kFlag, kWhiteOrTop };
 
 struct HostilePicture {
   const char* serial;
@@ -519,7 +520,7 @@ struct HostilePicture {
 };
 
 const HostilePicture kHostilePictures[] = {
-    {"E2ETRUNCATEDJPEG", "a JPEG cut off after a third", Shows::kWhite},
+    {"E2ETRUNCATEDJPEG", "a JPEG cut off after a third", Shows::kWhiteOrTop},
     {"E2EEMPTYPICTURE", "a body of zero bytes", Shows::kWhite},
     {"E2EHUGEJPEG", "a JPEG announcing 30000 x 30000 pixels", Shows::kWhite},
     {"E2EABSURDBMP", "a BM header announcing 2^31-1 x 2^31-1 pixels", Shows::kWhite},
@@ -547,8 +548,29 @@ TEST_P(HostilePictures, LeaveTheModelBoxWhiteOrShowThePicture) {
   ASSERT_NE(details, nullptr) << picture.what;
   ExpectDetailTexts(details, kSamples[4], picture.serial);
   const Image white = Filled(kModelBoxWidth, kModelBoxHeight, kWhitePixel);
-  ExpectModelBoxShows(
-      details, picture.shows == Shows::kFlag ? DrawnAtTopLeft(white, Flag()) : white, picture.what);
+  if (picture.shows == Shows::kWhiteOrTop) {
+    // The serial's own picture, cut by its service after a third: white, or its top rows.
+    const auto top = [](Image image) {
+      image.height = 40;
+      image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+      return image;
+    };
+    const Image whole = SamplePictureInBox(kSamples[4].picture);
+    const HWND box = Control(details, details_window::iphone);
+    Image shown;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          shown = Capture(ScreenRect(box));
+          return MeanDifference(shown, white) < 4 || MeanDifference(top(shown), top(whole)) < 4;
+        },
+        3000))
+        << picture.what << ": differs from white by " << MeanDifference(shown, white)
+        << ", from the picture's top by " << MeanDifference(top(shown), top(whole));
+  } else {
+    ExpectModelBoxShows(details,
+                        picture.shows == Shows::kFlag ? DrawnAtTopLeft(white, Flag()) : white,
+                        picture.what);
+  }
   SaveScreenshot(details, std::string("details_window_") + picture.serial);
   CloseWithEsc(details, kDetailsTitle, picture.serial);
 }
