@@ -25,7 +25,7 @@ for corpus in "$root"/fuzz/corpus/*/; do
   scratch=$(mktemp -d)
   if "$build/$target" -max_total_time="$seconds" ${runs:+-runs="$runs"} -max_len=4096 -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" "$scratch" "$corpus" >"$build/$target.log" 2>&1; then
-    stat() { grep -o "stat::$1: [0-9]*" "$build/$target.log" | grep -o '[0-9]*$' || echo '?'; }
+    stat() { grep -o "stat::$1: *[0-9]*" "$build/$target.log" | grep -o '[0-9]*$' || echo '?'; }
     echo "fuzz: $target ok ($(stat number_of_executed_units) runs, $(stat average_exec_per_sec)/s, peak $(stat peak_rss_mb) MB)"
     passed=$((passed + 1))
   else
