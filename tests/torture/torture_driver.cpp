@@ -222,8 +222,14 @@ Image FlagInBox() {
 bool Lookup(Run& run, HWND main, const char* serial, const std::string& title, const char* label,
             const Image* picture) {
   const HWND serial_box = Control(main, main_window::序列号);
+  run.step = std::string("setting the serial for the ") + label;
   if (!serial_box || !SetBoxText(serial_box, serial)) {
-    run.problem = "cannot set the serial";
+    // A box shown while the text was being set keeps the call from returning.
+    if (!WindowsOf(run.process.id).boxes.empty()) {
+      run.stop = Halt::kBox;
+    } else {
+      run.problem = "cannot set the serial";
+    }
     return false;
   }
   PostKey(serial_box, VK_RETURN);
