@@ -49,8 +49,9 @@ trap stop_wine EXIT
 for _ in $(seq 100); do xdpyinfo -display ":$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=":$display"
 WINEPREFIX="$WINEPREFIX" wineserver -w
-# One at a time: several tests stop their prefix's wineserver when they end.
-ctest --test-dir "$wine_tree" --output-on-failure -j1
+# One at a time: several tests stop their prefix's wineserver when they end. The long ones (every
+# point of the allocation torture, the endless reply) run with `ctest --test-dir ... -L long`.
+ctest --test-dir "$wine_tree" --output-on-failure -j1 -LE long
 
 if [ -x fuzz/run.sh ]; then
   echo "== fuzzing (brief runs from the seed corpus)"

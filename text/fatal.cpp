@@ -2,7 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
+
+// Defined beside the program's operator new (and by any stand-in for it): the reference keeps that
+// file linked wherever the fatal path is, so that no runtime's own operator new (a sanitizer's,
+// say) is taken instead.
+extern const char kAllocationEntry;
+[[gnu::used]] const char* const kKeepAllocationEntry = &kAllocationEntry;
 
 namespace {
 
@@ -29,24 +34,3 @@ void FailAllocation(std::size_t bytes) {
                 static_cast<unsigned long long>(bytes));
   RaiseFatal(message, 0);
 }
-
-// Every allocation of the program goes through here, so that running out of memory ends it through
-// the fatal path with the size asked for. The nothrow forms keep returning null for callers that
-// check.
-void* operator new(std::size_t bytes) {
-  if (void* p = std::malloc(bytes ? bytes : 1)) return p;
-  FailAllocation(bytes);
-}
-void* operator new[](std::size_t bytes) { return ::operator new(bytes); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
-  return std::malloc(bytes ? bytes : 1);
-}
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
-  return std::malloc(bytes ? bytes : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

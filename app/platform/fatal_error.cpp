@@ -19,6 +19,18 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM) {
   return TRUE;
 }
 
+// The box's loop dispatches whatever is queued for the thread: keys typed ahead while the program
+// was busy, its own posted requests. None of it may reach the program's windows, whose state is the
+// one that failed; they are only painted.
+LRESULT CALLBACK KeepFromWindowsBehind(int code, WPARAM wparam, LPARAM lparam) {
+  const MSG* message = reinterpret_cast<const MSG*>(lparam);
+  if (code >= 0 && message->hwnd && message->message != WM_PAINT &&
+      !IsWindowEnabled(GetAncestor(message->hwnd, GA_ROOT))) {
+    return TRUE;
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 }  // namespace
 
 std::size_t FormatFatalErrorText(char* out, std::size_t size, std::string_view message, int code) {
@@ -56,6 +68,7 @@ void FatalError(std::string_view message, int code) {
   // The box has no owner, yet no window of the program may take input meanwhile and run on in the
   // state that ends it.
   EnumThreadWindows(GetCurrentThreadId(), DisableWindow, 0);
+  SetWindowsHookExA(WH_MSGFILTER, KeepFromWindowsBehind, nullptr, GetCurrentThreadId());
   MessageBoxA(nullptr, text, "错误", MB_ICONHAND);
   ClearExitRoutine();
   RunCleanupRoutine();

@@ -57,6 +57,9 @@ int RunMessageLoop() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // First of all: every allocation from here on may fail, and must end in the box.
+  SetCleanupRoutine(Cleanup);
+  InstallFatalErrorBox();
   OleInitialize(nullptr);
   const std::string executable = ExecutablePath();
   const std::string folder(SplitProgramPath(executable).folder);
@@ -64,8 +67,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // A program in a drive's root has the folder "C:", which alone would name the drive's current
   // folder.
   SetCurrentDirectoryA((folder.size() == 2 && folder[1] == ':' ? folder + "\\" : folder).c_str());
-  SetCleanupRoutine(Cleanup);
-  InstallFatalErrorBox();
   toolkit::PrepareToolkit(instance, kIconGroup);
 
   ResetFloatingPoint();

@@ -7,6 +7,7 @@
 //   E2E_SERVICE_LOG  the service's request log
 #include <gtest/gtest.h>
 #include <ole2.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -691,6 +692,170 @@ TEST_F(PictureDownload, ThatGivesNoPictureLeavesTheModelBoxWhite) {
                       "an HTML page");
   SaveScreenshot(details, "details_window_picture_failed");
   CloseWithEsc(details, kDetailsTitle, serial);
+}
+
+// ---- pictures that no service should send (hostile_pictures.py, served after their serials)
+
+// kWhiteOrTop: a decoder may draw what arrived of a cut JPEG (Wine's draws nothing).
+enum class Shows { kWhite, kFlag, kWhiteOrTop };
+
+struct HostilePicture {
+  const char* serial;
+  const char* what;
+  Shows shows;
+};
+
+const HostilePicture kHostilePictures[] = {
+    {"E2ETRUNCATEDJPEG", "a JPEG cut off after a third", Shows::kWhiteOrTop},
+    {"E2EEMPTYPICTURE", "a body of zero bytes", Shows::kWhite},
+    {"E2EHUGEJPEG", "a JPEG announcing 30000 x 30000 pixels", Shows::kWhite},
+    {"E2EABSURDBMP", "a BM header announcing 2^31-1 x 2^31-1 pixels", Shows::kWhite},
+    {"E2EGIFPICTURE", "a GIF", Shows::kFlag},
+    {"E2EPNGPICTURE", "a PNG, a format the program does not know", Shows::kWhite},
+};
+
+// The flag of hostile_pictures.py: 40 x 30, the left half red, the right half blue.
+Image Flag() {
+  Image flag = Filled(40, 30, 0xFF0000);
+  for (int y = 0; y < flag.height; ++y) {
+    for (int x = flag.width / 2; x < flag.width; ++x) flag.pixels[y * flag.width + x] = 0x0000FF;
+  }
+  return flag;
+}
+
+class HostilePictures : public Program, public ::testing::WithParamInterface<HostilePicture> {};
+
+// The window opens with its texts; the box is white or shows the picture; the program goes on.
+TEST_P(HostilePictures, LeaveTheModelBoxWhiteOrShowThePicture) {
+  const HostilePicture& picture = GetParam();
+  TypeSerial(picture.serial);
+  PressEnter();
+  const HWND details = WaitForDetails(30000);
+  ASSERT_NE(details, nullptr) << picture.what;
+  ExpectDetailTexts(details, kSamples[4], picture.serial);
+  const Image white = Filled(kModelBoxWidth, kModelBoxHeight, kWhitePixel);
+  if (picture.shows == Shows::kWhiteOrTop) {
+    // The serial's own picture, cut by its service after a third: white, or its top rows.
+    const auto top = [](Image image) {
+      image.height = 40;
+      image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+      return image;
+    };
+    const Image whole = SamplePictureInBox(kSamples[4].picture);
+    const HWND box = Control(details, details_window::iphone);
+    Image shown;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          shown = Capture(ScreenRect(box));
+          return MeanDifference(shown, white) < 4 || MeanDifference(top(shown), top(whole)) < 4;
+        },
+        3000))
+        << picture.what << ": differs from white by " << MeanDifference(shown, white)
+        << ", from the picture's top by " << MeanDifference(top(shown), top(whole));
+  } else {
+    ExpectModelBoxShows(details,
+                        picture.shows == Shows::kFlag ? DrawnAtTopLeft(white, Flag()) : white,
+                        picture.what);
+  }
+  SaveScreenshot(details, std::string("details_window_") + picture.serial);
+  CloseWithEsc(details, kDetailsTitle, picture.serial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Served, HostilePictures, ::testing::ValuesIn(kHostilePictures),
+                         [](const auto& info) { return std::string(info.param.serial); });
+
+// Shown again and again in one run, the pictures (the hostile ones and two that show) leave no
+// bitmap behind. Wine has no count of GDI objects, but a DIB section lies in the process's memory:
+// past the warm-up (the heap grows in steps of about 1 MB, then stays), a bitmap leaked per lookup
+// would add 2.5 MB or more over the measured rounds.
+TEST_F(PictureDownload, ShownAgainAndAgainLeavesNoBitmapBehind) {
+  std::vector<const char*> serials = {kSamples[0].serial, kSamples[3].serial};
+  for (const HostilePicture& picture : kHostilePictures) serials.push_back(picture.serial);
+  const auto private_bytes = [&] {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(program_.handle, &counters, sizeof counters)
+               ? counters.PagefileUsage
+               : 0;
+  };
+  constexpr int kWarmUpRounds = 4, kMeasuredRounds = 6;
+  SIZE_T warm = 0;
+  for (int round = 0; round < kWarmUpRounds + kMeasuredRounds; ++round) {
+    if (round == kWarmUpRounds) warm = private_bytes();
+    for (const char* serial : serials) {
+      TypeSerial(serial);
+      PressEnter();
+      const HWND details = WaitForDetails(30000);
+      ASSERT_NE(details, nullptr) << serial << " in round " << round;
+      CloseWithEsc(details, kDetailsTitle, serial);
+    }
+  }
+  const SIZE_T last = private_bytes();
+  ASSERT_NE(warm, 0u) << "no memory counters for the program";
+  std::printf("private bytes after %d rounds %lu, after %d more %lu\n", kWarmUpRounds,
+              static_cast<unsigned long>(warm), kMeasuredRounds, static_cast<unsigned long>(last));
+  EXPECT_LT(last, warm + 1536 * 1024);
+}
+
+// ---- a reply that never ends (run_e2e.sh runs it only when asked: about a minute or more)
+
+struct FatalBoxContent {
+  std::string text;
+  bool has_icon = false;
+};
+
+BOOL CALLBACK ReadFatalBoxChild(HWND child, LPARAM param) {
+  auto* box = reinterpret_cast<FatalBoxContent*>(param);
+  if (lstrcmpiA(ClassName(child).c_str(), "Static") != 0) return TRUE;
+  if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) box->has_icon = true;
+  const std::string text = Text(child);
+  if (!text.empty()) box->text = text;
+  return TRUE;
+}
+
+using EndlessReply = Program;
+
+// The reply's buffer doubles until it asks for 1 GiB, which a 32-bit process cannot get: the
+// fatal box. Meanwhile the window does not answer (the lookup blocks the one thread).
+TEST_F(EndlessReply, EndsInTheFatalBoxOnceTheBufferCannotGrow) {
+#ifdef _WIN64
+  GTEST_SKIP() << "a 64-bit process gets its gigabyte, and the service stops first";
+#endif
+  TypeSerial("E2EENDLESSREPLY");
+  const ULONGLONG start = GetTickCount64();
+  PressEnter();
+  HWND box = nullptr;
+  bool answered_meanwhile = false;
+  WaitUntil(
+      [&] {
+        box = FindTitled("错误");
+        DWORD_PTR result = 0;
+        if (!box && SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result)) {
+          answered_meanwhile = GetTickCount64() - start > 3000;
+        }
+        return box != nullptr;
+      },
+      300000);
+  ASSERT_NE(box, nullptr) << "no box within 5 minutes";
+  const double seconds = (GetTickCount64() - start) / 1000.0;
+  // Its texts are read through the program, which answers again only after the long block.
+  FatalBoxContent content;
+  WaitUntil([&] {
+    content = {};
+    EnumChildWindows(box, ReadFatalBoxChild, reinterpret_cast<LPARAM>(&content));
+    return !content.text.empty();
+  });
+  EXPECT_EQ(content.text, "运行时出错!\r\n\r\n错误信息：分配 1073741824 字节内存失败!\r\n");
+  EXPECT_TRUE(content.has_icon);
+  EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+  EXPECT_FALSE(IsWindowEnabled(main_)) << "the main window takes input behind the box";
+  EXPECT_FALSE(answered_meanwhile) << "the window answered while the reply streamed";
+  SaveScreenshot(box, "fatal_box_endless_reply");
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  DWORD exit_code = 0;
+  ASSERT_TRUE(WaitForExit(program_, 30000, &exit_code)) << "still running after OK";
+  EXPECT_EQ(exit_code, 0xFFFFFFFFu);
+  std::printf("the box came %.1f s after Enter\n", seconds);
 }
 
 // ---- the service down (run_e2e.sh runs these after stopping it)

@@ -5,6 +5,7 @@
 #
 #   run_e2e.sh <build dir> <driver.exe> <program.exe> <service port> <artifacts dir> [gtest filter]
 #
+# EndlessReply.* (a minute or more) runs only when the filter names it.
 # E2E_WINDOWS=xp runs them in a 32-bit prefix that reports Windows XP, beside the tree's own
 # 64-bit one.
 set -u
@@ -35,7 +36,13 @@ run_driver() {
 }
 
 result=0
-run_driver "$filter:-ServiceDown.*" || result=1
+run_driver "$filter:-ServiceDown.*:EndlessReply.*" || result=1
+case "$filter" in
+  *EndlessReply*)
+    run_driver "EndlessReply.*" || result=1
+    grep 'endless reply' "$log"
+    ;;
+esac
 # The same program with nothing listening on its service's port.
 e2e_stop_service
 case "$filter" in

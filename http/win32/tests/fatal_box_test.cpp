@@ -79,7 +79,8 @@ void ExpectBoxAndExit(const std::string& mode, const std::string& text) {
   EXPECT_EQ(code, 0xFFFFFFFFu);  // -1
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  // The exit routine is dropped without running; the cleanup runs.
+  // The exit routine is dropped without running; the cleanup runs; nothing queued for the window
+  // reaches it while the box is up.
   EXPECT_EQ(ReadFile(marker), "cleanup\n");
   DeleteFileA(marker.c_str());
 }
@@ -94,6 +95,14 @@ TEST(FatalBox, FailedAllocationEndsTheProgramThroughTheBox) {
   const std::size_t too_much = static_cast<std::size_t>(-1) / 2;  // as fatal_probe asks
   ExpectBoxAndExit("alloc", "运行时出错!\r\n\r\n错误信息：分配 " + std::to_string(too_much) +
                                 " 字节内存失败!\r\n");
+}
+
+// A key typed ahead and a request the program posted itself stay in the queue: the program's
+// window, whose state is the failed one, gets neither while the box is up.
+TEST(FatalBox, WhatIsQueuedForTheProgramsWindowDoesNotReachIt) {
+  const std::size_t too_much = static_cast<std::size_t>(-1) / 2;
+  ExpectBoxAndExit("typeahead", "运行时出错!\r\n\r\n错误信息：分配 " + std::to_string(too_much) +
+                                    " 字节内存失败!\r\n");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Sets up the shell state as the program does, opens a window, then fails: by default with a
 // request (the program-folder wininet.dll lacks InternetOpenA), with a second argument "alloc" by
-// asking for more memory than there is. Writes to the file named by its first argument which of its
-// routines ran.
+// asking for more memory than there is, with "typeahead" the same with a key and a request of its
+// own queued for its window. Writes to the file named by its first argument which of its routines
+// ran, and whatever reached its window.
 #include <windows.h>
 
 #include <cstdio>
@@ -26,6 +27,12 @@ void Mark(const char* what) {
   }
 }
 
+LRESULT CALLBACK ProbeWindow(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_KEYDOWN) Mark("key\n");
+  if (message == WM_APP) Mark("request\n");
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,9 +50,19 @@ int main(int argc, char** argv) {
   });
   InstallFatalErrorBox();
   // A window of the program that is open when the end comes.
-  CreateWindowExA(0, "Static", "fatal probe window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
-                  100, nullptr, nullptr, nullptr, nullptr);
-  if (argc > 2 && std::string(argv[2]) == "alloc") {
+  WNDCLASSA probe_class = {};
+  probe_class.lpfnWndProc = ProbeWindow;
+  probe_class.lpszClassName = "FatalProbe";
+  RegisterClassA(&probe_class);
+  const HWND window =
+      CreateWindowExA(0, "FatalProbe", "fatal probe window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                      200, 100, nullptr, nullptr, nullptr, nullptr);
+  const std::string mode = argc > 2 ? argv[2] : "";
+  if (mode == "typeahead") {
+    PostMessageA(window, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(window, WM_APP, 0, 0);
+  }
+  if (mode == "alloc" || mode == "typeahead") {
     char* volatile block = new char[g_too_much];
     delete[] block;
   } else {
