@@ -822,7 +822,7 @@ TEST_F(EndlessReply, EndsInTheFatalBoxOnceTheBufferCannotGrow) {
   GTEST_SKIP() << "a 64-bit process gets its gigabyte, and the service stops first";
 #endif
   TypeSerial("E2EENDLESSREPLY");
-  const ULONGLONG start = GetTickCount64();
+  const DWORD start = GetTickCount();
   PressEnter();
   HWND box = nullptr;
   bool answered_meanwhile = false;
@@ -831,13 +831,13 @@ TEST_F(EndlessReply, EndsInTheFatalBoxOnceTheBufferCannotGrow) {
         box = FindTitled("错误");
         DWORD_PTR result = 0;
         if (!box && SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result)) {
-          answered_meanwhile = GetTickCount64() - start > 3000;
+          answered_meanwhile = GetTickCount() - start > 3000;
         }
         return box != nullptr;
       },
       300000);
   ASSERT_NE(box, nullptr) << "no box within 5 minutes";
-  const double seconds = (GetTickCount64() - start) / 1000.0;
+  const double seconds = (GetTickCount() - start) / 1000.0;
   // Its texts are read through the program, which answers again only after the long block.
   FatalBoxContent content;
   WaitUntil([&] {

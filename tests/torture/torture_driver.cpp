@@ -159,7 +159,7 @@ struct Run {
 // Waits until `ready` holds; false when the program showed a box, ended, or hung first.
 bool Await(Run& run, const char* step, const std::function<bool()>& ready) {
   run.step = step;
-  const ULONGLONG end = GetTickCount64() + kStepTimeoutMs;
+  const DWORD start = GetTickCount();
   for (;;) {
     if (!WindowsOf(run.process.id).boxes.empty()) {
       run.stop = Halt::kBox;
@@ -177,7 +177,7 @@ bool Await(Run& run, const char* step, const std::function<bool()>& ready) {
       run.stop = Halt::kStrayDialog;
       return false;
     }
-    if (GetTickCount64() >= end) {
+    if (GetTickCount() - start >= kStepTimeoutMs) {
       run.stop = Halt::kHung;
       return false;
     }
@@ -301,9 +301,9 @@ void CheckFatalBox(Run& run) {
   }
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   // After OK: no second box, and the end with -1.
-  const ULONGLONG end = GetTickCount64() + kStepTimeoutMs;
+  const DWORD start = GetTickCount();
   bool ended = false;
-  while (GetTickCount64() < end) {
+  while (GetTickCount() - start < kStepTimeoutMs) {
     if (WaitForSingleObject(run.process.handle, 10) == WAIT_OBJECT_0) {
       ended = true;
       break;
@@ -423,9 +423,9 @@ struct Totals {
 
 bool RunAndCount(const std::string& program, const std::string& work, long n, Totals& totals,
                  Run* out = nullptr) {
-  const ULONGLONG start = GetTickCount64();
+  const DWORD start = GetTickCount();
   Run run = RunOnce(program, work, n);
-  Log(run, (GetTickCount64() - start) / 1000.0);
+  Log(run, (GetTickCount() - start) / 1000.0);
   ++totals.runs;
   if (!run.problem.empty()) ++totals.failed;
   if (run.stop == Halt::kBox) ++totals.boxes;
@@ -440,7 +440,7 @@ int Main() {
   const std::string program = WindowsPath(Environment("TORTURE_PROGRAM"));
   const std::string work = WindowsPath(Environment("TORTURE_WORK"));
   const std::string points = Environment("TORTURE_POINTS");
-  const ULONGLONG start = GetTickCount64();
+  const DWORD start = GetTickCount();
   Totals totals;
 
   if (points == "all") {
@@ -472,7 +472,7 @@ int Main() {
       "%d runs, %d ended in the box, %d survived a refused chunk buffer, last point "
       "reached %ld, %d failed, %.0f s\n",
       totals.runs, totals.boxes, totals.survived, totals.last_reached, totals.failed,
-      (GetTickCount64() - start) / 1000.0);
+      (GetTickCount() - start) / 1000.0);
   return totals.failed == 0 ? 0 : 1;
 }
 
