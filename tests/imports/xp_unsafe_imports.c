@@ -2,8 +2,8 @@
    by name. Never run; it only has to link. */
 #undef _WIN32_WINNT
 #define _WIN32_WINNT 0x0600
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 __declspec(dllexport) ULONGLONG Uptime(void) { return GetTickCount64(); }
 
