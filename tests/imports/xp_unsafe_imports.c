@@ -2,8 +2,9 @@
    by name. Never run; it only has to link. */
 #undef _WIN32_WINNT
 #define _WIN32_WINNT 0x0600
-#include <commctrl.h>
 #include <windows.h>
+/* After <windows.h>, which it needs. */
+#include <commctrl.h>
 
 __declspec(dllexport) ULONGLONG Uptime(void) { return GetTickCount64(); }
 
