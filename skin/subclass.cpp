@@ -18,10 +18,15 @@ static_assert(std::is_same_v<SetFn, decltype(&::SetWindowSubclass)>);
 static_assert(std::is_same_v<RemoveFn, decltype(&::RemoveWindowSubclass)>);
 static_assert(std::is_same_v<DefFn, decltype(&::DefSubclassProc)>);
 
+// Loaded once and kept: subclassed windows call into it until they are destroyed.
+HMODULE Comctl32() {
+  static HMODULE comctl32 = LoadLibraryA("comctl32.dll");
+  return comctl32;
+}
+
 template <typename Fn>
 Fn Helper(WORD ordinal) {
-  // Loaded once and kept: subclassed windows call into it until they are destroyed.
-  static HMODULE comctl32 = LoadLibraryA("comctl32.dll");
+  HMODULE comctl32 = Comctl32();
   if (!comctl32) return nullptr;
   // Through void (*)(), the one function type every other may be cast from without a warning.
   using AnyFunction = void (*)();

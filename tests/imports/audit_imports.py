@@ -81,7 +81,7 @@ def read_imports(objdump, path):
             dll = m.group(1).lower()
             continue
         if not line.strip():
-            dll = None if dll and imports and imports[-1][0] == dll else dll
+            dll = None  # a DLL's list ends with a blank line
             continue
         if dll is None:
             continue
