@@ -31,9 +31,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Code page 936 under Wine needs the generated zh_CN.UTF-8 locale.
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
-  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'zh_CN.UTF-8 UTF-8' >>/etc/locale.gen
+# Wine takes the system's code page from the Unix locale: zh_CN.UTF-8 gives 936, and the tests also
+# run on en_US (1252), zh_TW (950), ja_JP (932) and hi_IN (65001, Windows' UTF-8 setting). A locale
+# that is not generated falls back to 1252 without a word.
+missing_locales=()
+for locale in zh_CN en_US zh_TW ja_JP hi_IN; do
+  locale -a 2>/dev/null | grep -qix "$locale\.utf8" || missing_locales+=("$locale")
+done
+if [ ${#missing_locales[@]} -gt 0 ]; then
+  for locale in "${missing_locales[@]}"; do
+    grep -q "^$locale.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null || echo "$locale.UTF-8 UTF-8" >>/etc/locale.gen
+  done
   locale-gen >/dev/null
 fi
 echo "setup: ready"

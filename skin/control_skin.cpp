@@ -56,7 +56,7 @@ UINT TextFormat(LONG style) {
 
 void DrawButtonText(HDC dc, HWND button, RECT area, bool enabled, UINT ui_state) {
   WindowText caption(button);
-  const char* text = caption.text();
+  const wchar_t* text = caption.text();
   int length = caption.length();
   if (length > 0) {
     auto font = reinterpret_cast<HFONT>(SendMessageA(button, WM_GETFONT, 0, 0));
@@ -69,7 +69,7 @@ void DrawButtonText(HDC dc, HWND button, RECT area, bool enabled, UINT ui_state)
     if (style & BS_MULTILINE) {
       // Word-wrapped text is placed vertically by hand: DT_VCENTER works on single lines only.
       RECT measured = area;
-      DrawTextA(dc, text, length, &measured, format | DT_CALCRECT);
+      DrawTextW(dc, text, length, &measured, format | DT_CALCRECT);
       int spare = (area.bottom - area.top) - (measured.bottom - measured.top);
       if ((style & BS_VCENTER) == BS_BOTTOM) {
         area.top += spare;
@@ -77,7 +77,7 @@ void DrawButtonText(HDC dc, HWND button, RECT area, bool enabled, UINT ui_state)
         area.top += spare / 2;
       }
     }
-    DrawTextA(dc, text, length, &area, format);
+    DrawTextW(dc, text, length, &area, format);
     SelectObject(dc, old_font);
   }
 }

@@ -190,7 +190,7 @@ void DrawCaptionBox(HDC dc, HWND window, const CaptionBox& box, const FrameState
 
 void DrawTitle(HDC dc, HWND window, const FrameLayout& f, const FrameState& state) {
   WindowText title(window);
-  const char* text = title.text();
+  const wchar_t* text = title.text();
   int length = title.length();
   if (length > 0 && f.title.right > f.title.left) {
     HGDIOBJ old_font = SelectObject(dc, CaptionFont());
@@ -199,10 +199,10 @@ void DrawTitle(HDC dc, HWND window, const FrameLayout& f, const FrameState& stat
     RECT area = f.title;
     if (MetricOf(kTitleAlign) == 1) {
       SIZE extent;
-      GetTextExtentPoint32A(dc, text, length, &extent);
+      GetTextExtentPoint32W(dc, text, length, &extent);
       area.left = std::max<LONG>(area.left, (f.width - extent.cx) / 2);
     }
-    DrawTextA(dc, text, length, &area,
+    DrawTextW(dc, text, length, &area,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | DT_LEFT);
     SelectObject(dc, old_font);
   }

@@ -4,7 +4,7 @@ namespace skin {
 
 void FillSolid(HDC dc, const RECT& area, COLORREF colour) {
   COLORREF old = SetBkColor(dc, colour);
-  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
   SetBkColor(dc, old);
 }
 

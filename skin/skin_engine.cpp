@@ -7,15 +7,19 @@
 #include "skin/skin_file.h"
 #include "skin/skin_hook.h"
 #include "skin/skin_look.h"
+#include "skin/wide_text.h"
 
 namespace skin {
 namespace {
 
 AttachResult ReadSkinFile(const char* path, Look* look) {
   if (!path || !*path) return kFileMissing;
-  HANDLE file =
-      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // The path is a text of the program, code page 936, whatever the system's code page.
+  const WideText wide_path(path);
+  if (!wide_path.text()) return kFileMissing;
+  HANDLE file = CreateFileW(wide_path.text(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return kFileMissing;
   LARGE_INTEGER size;
   AttachResult result = kFileMissing;

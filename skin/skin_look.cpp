@@ -1,6 +1,6 @@
 #include "skin/skin_look.h"
 
-#include <cstring>
+#include "skin/wide_text.h"
 
 namespace skin {
 namespace {
@@ -8,13 +8,14 @@ namespace {
 Look g_look;
 HFONT g_caption_font = nullptr;
 
-LOGFONTA SystemCaptionFont() {
+// Wide: the ANSI record spells the face in the system's code page, which may not name it.
+LOGFONTW SystemCaptionFont() {
   // The record as XP knows it, without Vista's last field: every later Windows takes it too.
-  NONCLIENTMETRICSA metrics = {};
+  NONCLIENTMETRICSW metrics = {};
   metrics.cbSize = sizeof(metrics);
-  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-    LOGFONTA fallback = {};
-    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(fallback), &fallback);
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
+    LOGFONTW fallback = {};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(fallback), &fallback);
     return fallback;
   }
   return metrics.lfCaptionFont;
@@ -37,14 +38,13 @@ int MetricOf(Metric slot) { return g_look.metrics[slot]; }
 
 HFONT CaptionFont() {
   if (!g_caption_font) {
-    LOGFONTA font = SystemCaptionFont();
-    if (g_look.title_face[0]) {
-      std::memcpy(font.lfFaceName, g_look.title_face, sizeof(g_look.title_face));
+    LOGFONTW font = SystemCaptionFont();
+    if (g_look.title_face[0] && WidenText(g_look.title_face, font.lfFaceName, LF_FACESIZE)) {
       font.lfCharSet = DEFAULT_CHARSET;
     }
     if (MetricOf(kTitleFontHeight) > 0) font.lfHeight = -MetricOf(kTitleFontHeight);
     font.lfWeight = MetricOf(kTitleFontWeight);
-    g_caption_font = CreateFontIndirectA(&font);
+    g_caption_font = CreateFontIndirectW(&font);
   }
   return g_caption_font ? g_caption_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }

@@ -21,18 +21,19 @@ void DeleteWindowData(T* data) {
   HeapFree(GetProcessHeap(), 0, data);
 }
 
-// A window's own text, code page 936; on the stack when it is short.
+// A window's own text, read wide as Windows keeps it, so that it is drawn right whatever the
+// system's code page; on the stack when it is short.
 class WindowText {
  public:
   explicit WindowText(HWND window) {
-    int wanted = GetWindowTextLengthA(window);
-    char* buffer = stack_;
-    if (wanted >= static_cast<int>(sizeof(stack_))) {
-      heap_ = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, wanted + 1));
+    int wanted = GetWindowTextLengthW(window);
+    wchar_t* buffer = stack_;
+    if (wanted >= static_cast<int>(sizeof(stack_) / sizeof(stack_[0]))) {
+      heap_ = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, sizeof(wchar_t) * (wanted + 1)));
       if (!heap_) return;
       buffer = heap_;
     }
-    length_ = GetWindowTextA(window, buffer, wanted + 1);
+    length_ = GetWindowTextW(window, buffer, wanted + 1);
     text_ = buffer;
   }
   ~WindowText() {
@@ -41,13 +42,13 @@ class WindowText {
   WindowText(const WindowText&) = delete;
   WindowText& operator=(const WindowText&) = delete;
 
-  const char* text() const { return text_; }
+  const wchar_t* text() const { return text_; }
   int length() const { return length_; }
 
  private:
-  char stack_[256];
-  char* heap_ = nullptr;
-  const char* text_ = "";
+  wchar_t stack_[256];
+  wchar_t* heap_ = nullptr;
+  const wchar_t* text_ = L"";
   int length_ = 0;
 };
 

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "app/platform/shell_state.h"
+#include "app/platform/wide_text.h"
 #include "text/fatal.h"
 
 namespace {
 
 void ShowBoxAndEnd(std::string_view message, int code) { FatalError(message, code); }
+
+constexpr char kCaption[] = "错误";
 
 bool g_ending = false;
 
@@ -69,7 +73,14 @@ void FatalError(std::string_view message, int code) {
   // state that ends it.
   EnumThreadWindows(GetCurrentThreadId(), DisableWindow, 0);
   SetWindowsHookExA(WH_MSGFILTER, KeepFromWindowsBehind, nullptr, GetCurrentThreadId());
-  MessageBoxA(nullptr, text, "错误", MB_ICONHAND);
+  static wchar_t wide_text[sizeof text];
+  static wchar_t wide_caption[16];
+  if (WideFromTextInto(text, wide_text, std::size(wide_text)) &&
+      WideFromTextInto(kCaption, wide_caption, std::size(wide_caption))) {
+    MessageBoxW(nullptr, wide_text, wide_caption, MB_ICONHAND);
+  } else {
+    MessageBoxA(nullptr, text, kCaption, MB_ICONHAND);
+  }
   ClearExitRoutine();
   RunCleanupRoutine();
   ExitProcess(static_cast<UINT>(-1));

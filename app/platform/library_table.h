@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 // Rows of the library entry table. The two HttpSendRequestA rows are two declarations of one entry,
 // each bound on its own first use.
 enum LibraryRow : int {
@@ -25,7 +27,7 @@ FARPROC BindLibraryEntry(int row);
 
 // A last place to load the row's library from, after the program folder and the standard search:
 // a copy the program wrote itself where it could.
-void SetLastResortLibrary(int row, const char* path);
+void SetLastResortLibrary(int row, std::wstring_view path);
 
 // Gives back every library handle the table holds; the rows start empty again.
 void FreeBoundLibraries();

@@ -6,14 +6,14 @@
 
 namespace {
 
-std::string g_program_folder;
+std::wstring g_program_folder;
 ShellRoutine g_exit_routine = nullptr;
 ShellRoutine g_cleanup_routine = nullptr;
 
 }  // namespace
 
-void SetProgramFolder(std::string_view folder) { g_program_folder.assign(folder); }
-std::string_view ProgramFolder() { return g_program_folder; }
+void SetProgramFolder(std::wstring_view folder) { g_program_folder.assign(folder); }
+std::wstring_view ProgramFolder() { return g_program_folder; }
 
 void SetExitRoutine(ShellRoutine routine) { g_exit_routine = routine; }
 void ClearExitRoutine() { g_exit_routine = nullptr; }

@@ -2,7 +2,7 @@
 // looked for first), the exit routine and the cleanup routine. All of it is used on the GUI thread
 // only.
 //
-// The shell, at start:   SetProgramFolder(<folder of GetModuleFileNameA>), SetExitRoutine(...),
+// The shell, at start:   SetProgramFolder(<folder of GetModuleFileNameW>), SetExitRoutine(...),
 //                        SetCleanupRoutine(...), InstallFatalErrorBox().
 // Its cleanup routine:   RunExitRoutine(), FreeBoundLibraries(), whatever else it owns.
 // FatalError:            ClearExitRoutine() (dropped unrun), then the cleanup routine, then exit
@@ -13,9 +13,10 @@
 
 using ShellRoutine = void (*)();
 
-// Full path of the executable's folder, without the trailing backslash.
-void SetProgramFolder(std::string_view folder);
-std::string_view ProgramFolder();
+// Full path of the executable's folder, without the trailing backslash. Kept as Windows gives it:
+// a folder may hold characters that neither code page 936 nor the system's can spell.
+void SetProgramFolder(std::wstring_view folder);
+std::wstring_view ProgramFolder();
 
 void SetExitRoutine(ShellRoutine routine);
 void ClearExitRoutine();

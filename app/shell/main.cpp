@@ -21,10 +21,12 @@ namespace {
 
 constexpr char kIconGroup[] = "DEFAULT_ICON";
 
-std::string ExecutablePath() {
-  std::string path(MAX_PATH, '\0');
+// Wide: a folder whose name the system's code page cannot spell (a Chinese user name on an English
+// Windows) comes back from the ANSI entry point with question marks, naming no folder at all.
+std::wstring ExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
       path.resize(length);
       return path;
@@ -61,12 +63,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   SetCleanupRoutine(Cleanup);
   InstallFatalErrorBox();
   OleInitialize(nullptr);
-  const std::string executable = ExecutablePath();
-  const std::string folder(SplitProgramPath(executable).folder);
+  const std::wstring executable = ExecutablePath();
+  const std::wstring folder(SplitProgramPath(executable).folder);
   SetProgramFolder(folder);
   // A program in a drive's root has the folder "C:", which alone would name the drive's current
   // folder.
-  SetCurrentDirectoryA((folder.size() == 2 && folder[1] == ':' ? folder + "\\" : folder).c_str());
+  SetCurrentDirectoryW((folder.size() == 2 && folder[1] == L':' ? folder + L"\\" : folder).c_str());
   toolkit::PrepareToolkit(instance, kIconGroup);
 
   ResetFloatingPoint();

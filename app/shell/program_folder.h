@@ -4,8 +4,8 @@
 #include <string_view>
 
 struct ProgramPath {
-  std::string_view folder;     // up to, not including, the last backslash
-  std::string_view file_name;  // after it
+  std::wstring_view folder;     // up to, not including, the last backslash
+  std::wstring_view file_name;  // after it
 };
 
-ProgramPath SplitProgramPath(std::string_view full_path);
+ProgramPath SplitProgramPath(std::wstring_view full_path);

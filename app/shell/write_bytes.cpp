@@ -4,10 +4,10 @@
 
 #include <string>
 
-bool WriteBytesToFile(std::string_view path, std::initializer_list<const ByteBuffer*> buffers) {
+bool WriteBytesToFile(std::wstring_view path, std::initializer_list<const ByteBuffer*> buffers) {
   if (path.empty()) return false;
-  const std::string zero_terminated(path);
-  HANDLE file = CreateFileA(zero_terminated.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  const std::wstring zero_terminated(path);
+  HANDLE file = CreateFileW(zero_terminated.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool written = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/wide_text.h"
 #include "app/toolkit/window_text.h"
 #include "text/fatal.h"
 
@@ -11,13 +12,18 @@ namespace toolkit::detail {
 
 namespace {
 
-// The program's texts are code page 936, whatever code page the system runs with.
-constexpr UINT kGbkCodePage = 936;
+std::string WindowText(HWND hwnd) { return TextFromWide(WindowTextOf(hwnd)); }
 
-std::string WindowText(HWND hwnd) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
+// CF_TEXT as Windows itself makes it from the Unicode text: in the system's code page (UTF-8 where
+// the system runs with it), so that programs reading CF_TEXT find their own code page there.
+std::string InSystemCodePage(const std::wstring& wide) {
+  const int with_zero = static_cast<int>(wide.size()) + 1;
+  std::string text(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide.c_str(), with_zero,
+                                                                nullptr, 0, nullptr, nullptr)),
+                   '\0');
+  if (text.empty()) return text;
+  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), with_zero, text.data(),
+                      static_cast<int>(text.size()), nullptr, nullptr);
   return text;
 }
 
@@ -59,14 +65,11 @@ void CopyWindowText(const WindowState& window) {
   }
   const std::string text = WindowTextToCopy(WindowText(window.hwnd), std::move(labels));
 
-  const int with_zero = static_cast<int>(text.size()) + 1;
-  std::vector<wchar_t> wide(static_cast<std::size_t>(
-      MultiByteToWideChar(kGbkCodePage, 0, text.c_str(), with_zero, nullptr, 0)));
-  if (wide.empty()) return;
-  MultiByteToWideChar(kGbkCodePage, 0, text.c_str(), with_zero, wide.data(),
-                      static_cast<int>(wide.size()));
-  HGLOBAL unicode = GlobalCopy(wide.data(), wide.size() * sizeof(wchar_t));
-  HGLOBAL ansi = GlobalCopy(text.c_str(), text.size() + 1);
+  const std::wstring wide = WideFromText(text);
+  const std::string ansi_text = InSystemCodePage(wide);
+  if (ansi_text.empty()) return;
+  HGLOBAL unicode = GlobalCopy(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  HGLOBAL ansi = GlobalCopy(ansi_text.data(), ansi_text.size());
 
   // Another program holding the clipboard is no error: the copy is dropped. Opened with the
   // window, so that EmptyClipboard makes it the owner, without which SetClipboardData fails.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/wide_text.h"
 #include "app/toolkit/geometry.h"
 #include "app/toolkit/window_state.h"
 
@@ -19,13 +20,6 @@ namespace {
 
 constexpr COLORREF kLinkHover = RGB(51, 153, 255);
 constexpr COLORREF kLinkVisited = RGB(128, 0, 0);
-
-std::string WindowText(HWND hwnd) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 void DrawPicture(HDC dc, const Picture& picture, int x, int y, int width, int height) {
   HDC source = CreateCompatibleDC(dc);
@@ -103,7 +97,7 @@ void PaintParentUnder(HWND hwnd, HDC dc) {
   MapWindowPoints(hwnd, parent, &place, 1);
   POINT origin;
   OffsetViewportOrgEx(dc, -place.x, -place.y, &origin);
-  SendMessageA(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
   SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
 }
 
@@ -132,11 +126,12 @@ void PaintLabelInto(HWND hwnd, HDC dc) {
   GetClientRect(hwnd, &client);
   PaintParentUnder(hwnd, dc);
   if (!control) return;
-  const std::string text = WindowText(hwnd);
+  const std::wstring text = WindowTextOf(hwnd);
   const int mode = SetBkMode(dc, TRANSPARENT);
   const COLORREF colour = SetTextColor(dc, LabelColour(*control));
   HGDIOBJ font = SelectObject(dc, control->font);
-  DrawTextA(dc, text.c_str(), -1, &client, DrawTextFlags(*control->design));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client,
+            DrawTextFlags(*control->design));
   SelectObject(dc, font);
   SetTextColor(dc, colour);
   SetBkMode(dc, mode);
@@ -168,7 +163,7 @@ void PressLink(HWND hwnd) {
   const char* link = pressed ? pressed->design->link : nullptr;
   if (!link || !*link) return;
   const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteA(nullptr, "open", link, nullptr, nullptr, SW_SHOWNORMAL));
+      ShellExecuteW(nullptr, L"open", WideFromText(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   ControlState* control = IsWindow(hwnd) ? ControlOf(hwnd) : nullptr;
   if (result > 32 && control && !control->visited) {
     control->visited = true;
@@ -212,7 +207,7 @@ LRESULT CALLBACK PictureBoxProcedure(HWND hwnd, UINT message, WPARAM wparam, LPA
       DeliverPress(hwnd, wparam, lparam);
       return 0;
   }
-  return DefWindowProcA(hwnd, message, wparam, lparam);
+  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -232,7 +227,7 @@ LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       return 0;
     case WM_SETTEXT: {
       // A new caption is drawn again with what lies behind it.
-      const LRESULT result = DefWindowProcA(hwnd, message, wparam, lparam);
+      const LRESULT result = DefWindowProcW(hwnd, message, wparam, lparam);
       Redraw(hwnd);
       return result;
     }
@@ -259,7 +254,7 @@ LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       DeliverPress(hwnd, wparam, lparam);
       return 0;
   }
-  return DefWindowProcA(hwnd, message, wparam, lparam);
+  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 // The key event comes before the box gets the key; Enter's character (a line feed with Ctrl) goes
@@ -280,11 +275,11 @@ LRESULT CALLBACK EditProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
       if (wparam == '\r' || wparam == '\n') return 0;
       break;
   }
-  return CallWindowProcA(own, hwnd, message, wparam, lparam);
+  return CallWindowProcW(own, hwnd, message, wparam, lparam);
 }
 
 HFONT MakeFont(const FontDesign& design) {
-  LOGFONTA font{};
+  LOGFONTW font{};
   font.lfHeight = design.height;
   font.lfWidth = design.width;
   font.lfEscapement = design.escapement;
@@ -298,18 +293,39 @@ HFONT MakeFont(const FontDesign& design) {
   font.lfClipPrecision = design.clip_precision;
   font.lfQuality = design.quality;
   font.lfPitchAndFamily = design.pitch_and_family;
-  if (design.face) lstrcpynA(font.lfFaceName, design.face, LF_FACESIZE);
-  return CreateFontIndirectA(&font);
+  if (design.face) lstrcpynW(font.lfFaceName, WideFromText(design.face).c_str(), LF_FACESIZE);
+  return CreateFontIndirectW(&font);
 }
 
-HFONT DefaultGuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+// The system's default GUI font as Simplified Chinese Windows has it: the stock font, whose
+// character set there is GB2312, at 9 points. Elsewhere the stock font serves the system's own
+// script (at 8 points where that is Latin), and the program's Chinese captions would come out in
+// whatever face font linking finds, or as empty boxes.
+HFONT MakeDefaultGuiFont() {
+  constexpr int kChinesePoints = 9;
+  const auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  LOGFONTW font{};
+  if (!GetObjectW(stock, sizeof font, &font) || font.lfCharSet == GB2312_CHARSET) return stock;
+  font.lfCharSet = GB2312_CHARSET;
+  HDC screen = GetDC(nullptr);
+  font.lfHeight = -MulDiv(kChinesePoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  HFONT made = CreateFontIndirectW(&font);
+  return made ? made : stock;
+}
+
+// Made once and shared for the run, like the designs' fonts.
+HFONT DefaultGuiFont() {
+  static const HFONT font = MakeDefaultGuiFont();
+  return font;
+}
 
 // The hyperlink label shows the default GUI font underlined.
 HFONT UnderlinedDefaultFont() {
-  LOGFONTA font{};
-  GetObjectA(DefaultGuiFont(), sizeof font, &font);
+  LOGFONTW font{};
+  GetObjectW(DefaultGuiFont(), sizeof font, &font);
   font.lfUnderline = TRUE;
-  return CreateFontIndirectA(&font);
+  return CreateFontIndirectW(&font);
 }
 
 HFONT FontFor(const ControlDesign& design) {
@@ -318,7 +334,7 @@ HFONT FontFor(const ControlDesign& design) {
 }
 
 struct ClassAndStyle {
-  const char* window_class;
+  const wchar_t* window_class;
   DWORD style;
 };
 
@@ -326,9 +342,9 @@ ClassAndStyle ClassFor(const ControlDesign& design) {
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   switch (design.kind) {
     case ControlKind::kEditBox:
-      return {"EDIT", kChild | ES_LEFT | ES_AUTOHSCROLL};
+      return {L"EDIT", kChild | ES_LEFT | ES_AUTOHSCROLL};
     case ControlKind::kButton:
-      return {"BUTTON", kChild | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER};
+      return {L"BUTTON", kChild | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER};
     case ControlKind::kPictureBox:
       return {kPictureBoxClass, kChild | WS_CLIPCHILDREN};
     case ControlKind::kHyperlinkLabel:
@@ -351,32 +367,33 @@ bool CreateControl(WindowState& window, ControlState& control, int id, HINSTANCE
   const ControlDesign& design = *control.design;
   const ClassAndStyle kind = ClassFor(design);
   const DWORD style = kind.style | (design.tab_stop ? WS_TABSTOP : 0);
-  control.hwnd =
-      CreateWindowExA(0, kind.window_class, design.caption, style, design.place.x, design.place.y,
-                      design.size.width, design.size.height, ParentHandle(window, design),
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  control.hwnd = CreateWindowExW(
+      0, kind.window_class, WideFromText(design.caption).c_str(), style, design.place.x,
+      design.place.y, design.size.width, design.size.height, ParentHandle(window, design),
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   if (!control.hwnd) return false;
-  SetWindowLongPtrA(control.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+  SetWindowLongPtrW(control.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
 
   control.font = FontFor(design);
-  SendMessageA(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
+  SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
   if (design.kind == ControlKind::kEditBox) {
     control.background_brush = CreateSolidBrush(ToColorRef(design.background));
     control.edit_procedure = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(control.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProcedure)));
+        // Wide, or the box would become an ANSI window.
+        SetWindowLongPtrW(control.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProcedure)));
   }
   control.carried = design.picture;
   return true;
 }
 
-bool RegisterClass(HINSTANCE instance, const char* name, WNDPROC procedure, HCURSOR cursor) {
-  WNDCLASSEXA window_class{};
+bool RegisterClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, HCURSOR cursor) {
+  WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = instance;
   window_class.hCursor = cursor;
   window_class.lpszClassName = name;
-  return RegisterClassExA(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,10 +12,12 @@
 
 namespace toolkit::detail {
 
-inline constexpr char kWindowClass[] = "ToolkitWindow";
-inline constexpr char kPictureBoxClass[] = "ToolkitPictureBox";
-inline constexpr char kLabelClass[] = "ToolkitTransparentLabel";
-inline constexpr char kHyperlinkClass[] = "ToolkitHyperlinkLabel";
+// Registered wide, so that every window of the program is a Unicode window: whoever reads it (a
+// screen reader, another program) gets its characters whatever the system's code page.
+inline constexpr wchar_t kWindowClass[] = L"ToolkitWindow";
+inline constexpr wchar_t kPictureBoxClass[] = L"ToolkitPictureBox";
+inline constexpr wchar_t kLabelClass[] = L"ToolkitTransparentLabel";
+inline constexpr wchar_t kHyperlinkClass[] = L"ToolkitHyperlinkLabel";
 
 // Posted by CloseWindow, so that the destruction happens back in the event loop.
 inline constexpr UINT kCloseRequest = WM_APP + 1;
@@ -49,6 +52,8 @@ struct WindowState {
 WindowState* WindowOf(HWND top_level);
 ControlState* ControlOf(HWND control);
 
+// The window's text as Windows keeps it; the program's Text comes from it with TextFromWide.
+std::wstring WindowTextOf(HWND hwnd);
 COLORREF ToColorRef(Colour colour);
 int CurrentModifiers();
 

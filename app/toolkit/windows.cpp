@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/wide_text.h"
 #include "app/toolkit/clipboard.h"
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/geometry.h"
@@ -18,11 +19,18 @@ namespace toolkit {
 namespace detail {
 
 WindowState* WindowOf(HWND top_level) {
-  return reinterpret_cast<WindowState*>(GetWindowLongPtrA(top_level, GWLP_USERDATA));
+  return reinterpret_cast<WindowState*>(GetWindowLongPtrW(top_level, GWLP_USERDATA));
 }
 
 ControlState* ControlOf(HWND control) {
-  return reinterpret_cast<ControlState*>(GetWindowLongPtrA(control, GWLP_USERDATA));
+  return reinterpret_cast<ControlState*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+}
+
+std::wstring WindowTextOf(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 COLORREF ToColorRef(Colour colour) {
@@ -168,12 +176,12 @@ void Forget(HWND hwnd) {
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* window =
-        static_cast<WindowState*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+        static_cast<WindowState*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     window->hwnd = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
   }
   WindowState* window = detail::WindowOf(hwnd);
-  if (!window) return DefWindowProcA(hwnd, message, wparam, lparam);
+  if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
 
   LRESULT result = 0;
   if (detail::HandleChildNotification(message, wparam, lparam, &result)) return result;
@@ -214,11 +222,11 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       RestoreOthers(*window);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       Forget(hwnd);
-      return DefWindowProcA(hwnd, message, wparam, lparam);
+      return DefWindowProcW(hwnd, message, wparam, lparam);
   }
-  return DefWindowProcA(hwnd, message, wparam, lparam);
+  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 // An unowned window has a taskbar button of its own; a modal one gives it back. The shell's object
@@ -270,19 +278,20 @@ void RunModalLoop(HWND hwnd, const bool& destroyed) {
 
 bool PrepareToolkit(HINSTANCE instance, const char* icon_name) {
   Toolkit().instance = instance;
-  WNDCLASSEXA window_class{};
+  const std::wstring icon = WideFromText(icon_name);
+  WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = WindowProcedure;
   window_class.hInstance = instance;
   window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   window_class.hIcon =
-      static_cast<HICON>(LoadImageA(instance, icon_name, IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+      static_cast<HICON>(LoadImageW(instance, icon.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                     GetSystemMetrics(SM_CYICON), 0));
-  window_class.hIconSm =
-      static_cast<HICON>(LoadImageA(instance, icon_name, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                    GetSystemMetrics(SM_CYSMICON), 0));
+  window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, icon.c_str(), IMAGE_ICON,
+                                                       GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), 0));
   window_class.lpszClassName = detail::kWindowClass;
-  if (!RegisterClassExA(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+  if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     return false;
   return detail::RegisterControlClasses(instance);
 }
@@ -306,9 +315,9 @@ bool OpenWindow(const WindowDesign& design, bool modal) {
   // Set when the window's record goes (WM_NCDESTROY); only read while this call runs.
   bool destroyed = false;
   window->destroyed = &destroyed;
-  HWND hwnd = CreateWindowExA(0, detail::kWindowClass, design.title, style, place.x, place.y,
-                              design.outer_size.width, design.outer_size.height, nullptr, nullptr,
-                              Toolkit().instance, window);
+  HWND hwnd = CreateWindowExW(0, detail::kWindowClass, WideFromText(design.title).c_str(), style,
+                              place.x, place.y, design.outer_size.width, design.outer_size.height,
+                              nullptr, nullptr, Toolkit().instance, window);
   if (!hwnd) {
     // After WM_NCCREATE a failed creation has already forgotten the record.
     if (!destroyed) {
@@ -336,7 +345,7 @@ bool OpenWindow(const WindowDesign& design, bool modal) {
 
 void CloseWindow(const WindowDesign& design) {
   if (WindowState* window = FindOpen(design))
-    PostMessageA(window->hwnd, detail::kCloseRequest, 0, 0);
+    PostMessageW(window->hwnd, detail::kCloseRequest, 0, 0);
 }
 
 bool IsOpen(const WindowDesign& design) { return FindOpen(design) != nullptr; }
@@ -344,15 +353,12 @@ bool IsOpen(const WindowDesign& design) { return FindOpen(design) != nullptr; }
 Text GetText(const WindowDesign& design, int control_id) {
   ControlState* control = FindControl(design, control_id);
   if (!control) return Text("");
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control->hwnd)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextA(control->hwnd, text.data(), static_cast<int>(text.size()))));
-  return Text(std::move(text));
+  return Text(TextFromWide(detail::WindowTextOf(control->hwnd)));
 }
 
 void SetText(const WindowDesign& design, int control_id, const Text& text) {
   ControlState* control = FindControl(design, control_id);
-  if (control) SetWindowTextA(control->hwnd, text.c_str_or_null());
+  if (control) SetWindowTextW(control->hwnd, WideFromText(text).c_str());
 }
 
 void SetPicture(const WindowDesign& design, int control_id, const ByteBuffer& bytes) {
@@ -464,16 +470,16 @@ bool HandleWindowKeys(const MSG& message) {
 
 bool PumpOneMessage(int* quit_code) {
   MSG message;
-  while (!PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && DoIdleWork()) {
+  while (!PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) && DoIdleWork()) {
   }
-  const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+  const BOOL got = GetMessageW(&message, nullptr, 0, 0);
   if (got == 0 || got == -1) {
     *quit_code = got == 0 ? static_cast<int>(message.wParam) : 0;
     return false;
   }
   if (!HandleWindowKeys(message)) {
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
   return true;
 }

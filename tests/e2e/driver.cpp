@@ -3,6 +3,7 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,14 +25,18 @@ std::string Environment(const char* name) {
 
 // ---- the program's process
 
-Process Start(const std::string& executable) {
-  std::string command_line = "\"" + executable + "\"";
-  const std::size_t slash = executable.find_last_of('\\');
-  const std::string folder = slash == std::string::npos ? "" : executable.substr(0, slash);
-  STARTUPINFOA startup{};
+Process Start(const std::string& executable) { return Start(Wide(executable)); }
+
+Process Start(const std::wstring& executable, const std::wstring& environment) {
+  std::wstring command_line = L"\"" + executable + L"\"";
+  const std::size_t slash = executable.find_last_of(L'\\');
+  const std::wstring folder = slash == std::wstring::npos ? L"" : executable.substr(0, slash);
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessA(executable.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  if (!CreateProcessW(executable.c_str(), command_line.data(), nullptr, nullptr, FALSE,
+                      environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                      environment.empty() ? nullptr : const_cast<wchar_t*>(environment.data()),
                       folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
     return {};
   }
@@ -68,8 +73,24 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
   }
 }
 
+std::wstring Wide(std::string_view gbk) {
+  std::wstring wide(gbk.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(kProgramCodePage, 0, gbk.data(), static_cast<int>(gbk.size()),
+                          wide.data(), static_cast<int>(wide.size()))));
+  return wide;
+}
+
+std::string Gbk(std::wstring_view wide) {
+  std::string gbk(wide.size() * 2, '\0');
+  gbk.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(kProgramCodePage, 0, wide.data(), static_cast<int>(wide.size()),
+                          gbk.data(), static_cast<int>(gbk.size()), nullptr, nullptr)));
+  return gbk;
+}
+
 HWND FindTitled(const char* title) {
-  HWND hwnd = FindWindowA(nullptr, title);
+  HWND hwnd = FindWindowW(nullptr, Wide(title).c_str());
   return hwnd && IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 
@@ -80,7 +101,8 @@ HWND WaitForWindow(const char* title, DWORD timeout_ms) {
 }
 
 bool WaitForNoWindow(const char* title, DWORD timeout_ms) {
-  return WaitUntil([&] { return FindWindowA(nullptr, title) == nullptr; }, timeout_ms);
+  const std::wstring wide = Wide(title);
+  return WaitUntil([&] { return FindWindowW(nullptr, wide.c_str()) == nullptr; }, timeout_ms);
 }
 
 namespace {
@@ -106,13 +128,13 @@ HWND Control(HWND window, int id) {
 }
 
 std::string Text(HWND hwnd) {
-  char buffer[4096];
+  wchar_t buffer[4096];
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer),
                            SMTO_ABORTIFHUNG, 5000, &copied)) {
     return "";
   }
-  return std::string(buffer, copied);
+  return Gbk(std::wstring_view(buffer, copied));
 }
 
 std::string ClassName(HWND hwnd) {
@@ -211,12 +233,12 @@ void Tap(WORD vk, std::initializer_list<WORD> modifiers) {
 // Each character goes as itself (KEYEVENTF_UNICODE), not as a key under a held Shift: Wine takes
 // the modifier state from the X server again when a window gets the focus, and on a busy machine
 // that may land in the middle of the typing and drop the Shift.
-void TypeAscii(std::string_view text) {
-  for (char c : text) {
+void TypeText(std::string_view text) {
+  for (wchar_t c : Wide(text)) {
     INPUT press[2]{};
     for (int i = 0; i < 2; ++i) {
       press[i].type = INPUT_KEYBOARD;
-      press[i].ki.wScan = static_cast<unsigned char>(c);
+      press[i].ki.wScan = static_cast<WORD>(c);
       press[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
     }
     SendInput(2, press, sizeof(INPUT));
@@ -323,6 +345,28 @@ Image Capture(const RECT& screen) {
   Image image =
       CopyOut(dc, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top);
   ReleaseDC(nullptr, dc);
+  return image;
+}
+
+Image CaptureClient(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  Image image = Capture(client);
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) || !thread.hwndCaret ||
+      (thread.hwndCaret != window && !IsChild(window, thread.hwndCaret))) {
+    return image;
+  }
+  RECT caret = thread.rcCaret;
+  MapWindowPoints(thread.hwndCaret, nullptr, reinterpret_cast<POINT*>(&caret), 2);
+  for (int y = std::max(caret.top, client.top); y < std::min(caret.bottom, client.bottom); ++y) {
+    for (int x = std::max(caret.left, client.left); x < std::min(caret.right, client.right); ++x) {
+      image.pixels[static_cast<std::size_t>(y - client.top) * image.width + (x - client.left)] =
+          kCaretMask;
+    }
+  }
   return image;
 }
 

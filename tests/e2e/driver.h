@@ -27,7 +27,11 @@ struct Process {
   DWORD id = 0;
 };
 
+// The path in code page 936.
 Process Start(const std::string& executable);
+// A path of any characters; `environment`, when given, is the whole block (each NAME=value ended by
+// a zero, and one more zero at the end).
+Process Start(const std::wstring& executable, const std::wstring& environment = L"");
 // True when the process ended within the time; its exit code in `exit_code`.
 bool WaitForExit(const Process& process, DWORD timeout_ms, DWORD* exit_code);
 // Ends it when still running and gives the handle back.
@@ -39,6 +43,14 @@ void Stop(Process& process);
 // asynchronous, so every expectation on the screen waits a little.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms = 10000);
 
+// ---- texts, as another program or a screen reader reads them
+
+// The program's texts are code page 936; its windows are read wide and compared in 936, which means
+// the same on a system of any code page.
+constexpr UINT kProgramCodePage = 936;
+std::wstring Wide(std::string_view gbk);
+std::string Gbk(std::wstring_view wide);
+
 // The visible top-level window with exactly this title, or null.
 HWND FindTitled(const char* title);
 HWND WaitForWindow(const char* title, DWORD timeout_ms = 10000);
@@ -46,7 +58,8 @@ bool WaitForNoWindow(const char* title, DWORD timeout_ms = 10000);
 
 // The control with this ID anywhere below `window` (controls may lie in picture boxes).
 HWND Control(HWND window, int id);
-// The control's text through WM_GETTEXT, which crosses processes; empty when it does not answer.
+// The control's text through WM_GETTEXT (wide), which crosses processes; empty when it does not
+// answer.
 std::string Text(HWND hwnd);
 std::string ClassName(HWND hwnd);
 RECT ScreenRect(HWND hwnd);
@@ -63,8 +76,9 @@ void KeyDown(WORD vk);
 void KeyUp(WORD vk);
 // Presses `vk` with the modifier keys held, then lets go of all.
 void Tap(WORD vk, std::initializer_list<WORD> modifiers = {});
-// Types the characters into the window with the focus, each as a key press of its own.
-void TypeAscii(std::string_view text);
+// Types the characters (code page 936) into the window with the focus, each as a key press of its
+// own.
+void TypeText(std::string_view text);
 void MoveMouse(POINT screen);
 // The same through the X server's XTEST (xdotool), as a real mouse moves the pointer: Wine asks X
 // where the pointer is when it tracks it for hover, and a SendInput move reaches X only later.
@@ -85,6 +99,9 @@ struct Image {
 
 Image Filled(int width, int height, std::uint32_t colour);
 Image Capture(const RECT& screen);
+// The window's client area; where the caret is (it blinks), kCaretMask.
+constexpr std::uint32_t kCaretMask = 0xFF00FF;
+Image CaptureClient(HWND window);
 // A picture file decoded by the system, as the program's toolkit decodes its pictures.
 Image DecodePictureFile(const std::string& path);
 // `picture` at the top-left corner of `canvas`, cut at its edges.

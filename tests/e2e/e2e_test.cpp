@@ -142,8 +142,11 @@ std::string ArtifactPath(const std::string& name) {
   return WindowsPath(Environment("E2E_ARTIFACTS") + "/" + name);
 }
 
+// The whole window, and its client area alone: what the window draws itself, the same pixel for
+// pixel on a system of any code page (run_codepages.sh compares them).
 void SaveScreenshot(HWND window, const std::string& name) {
   EXPECT_TRUE(SaveBmp(Capture(ScreenRect(window)), ArtifactPath(name + ".bmp"))) << name;
+  EXPECT_TRUE(SaveBmp(CaptureClient(window), ArtifactPath(name + "_client.bmp"))) << name;
 }
 
 constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
@@ -178,12 +181,16 @@ void ExpectModelBoxShows(HWND details, const Image& expected, const char* what) 
   EXPECT_LE(difference, from_design) << what;
 }
 
+// Also: the window and each control are Unicode windows, so that whoever reads them (a screen
+// reader, another program) gets their characters whatever the system's code page.
 void ExpectPlaces(HWND window, const Place* places, std::size_t count) {
+  EXPECT_TRUE(IsWindowUnicode(window));
   for (std::size_t i = 0; i < count; ++i) {
     const Place& place = places[i];
     SCOPED_TRACE(place.name);
     const HWND control = Control(window, place.id);
     ASSERT_NE(control, nullptr) << "no control with ID " << place.id;
+    EXPECT_TRUE(IsWindowUnicode(control));
     const HWND parent = place.parent_id ? Control(window, place.parent_id) : window;
     EXPECT_EQ(GetParent(control), parent);
     const RECT rect = PlaceInParent(control);
@@ -214,12 +221,14 @@ bool ServiceLogHas(const std::string& line) {
 
 // ---- the clipboard, as a program that pastes finds it
 
-std::wstring Wide(const std::string& gbk) {
-  std::wstring wide(gbk.size(), L'\0');
-  wide.resize(
-      static_cast<std::size_t>(MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()),
-                                                   wide.data(), static_cast<int>(wide.size()))));
-  return wide;
+// CF_TEXT as Windows makes it from the Unicode text: in the system's code page, which is 936 on
+// Simplified Chinese Windows and UTF-8 with Windows' UTF-8 setting.
+std::string InSystemCodePage(const std::wstring& wide) {
+  std::string text(wide.size() * 4, '\0');
+  text.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                          static_cast<int>(text.size()), nullptr, nullptr)));
+  return text;
 }
 
 // Wine's own clipboard manager may hold it a moment.
@@ -277,10 +286,13 @@ bool CopyWithCtrlC(HWND window) {
 }
 
 // The text both ways byte for byte, each set by the program rather than made up by the system from
-// the other.
+// the other: Unicode as the truth, CF_TEXT in the system's code page (the program's own bytes on a
+// 936 system).
 void ExpectPasted(const std::string& gbk, const std::wstring& unicode) {
   const Pasted pasted = Paste();
-  EXPECT_EQ(pasted.text, gbk);
+  EXPECT_EQ(Wide(gbk), unicode) << "the test's own two texts differ";
+  EXPECT_EQ(pasted.text, InSystemCodePage(unicode));
+  if (GetACP() == kProgramCodePage) EXPECT_EQ(pasted.text, gbk);
   EXPECT_EQ(pasted.unicode, unicode);
   ASSERT_GE(pasted.formats.size(), 2u);
   EXPECT_EQ(pasted.formats[0], static_cast<UINT>(CF_UNICODETEXT));
@@ -314,7 +326,7 @@ class Program : public ::testing::Test {
     // Cleared key by key, with no modifier that a focus change could drop.
     Tap(VK_END);
     for (std::size_t i = Text(serial_box_).size(); i > 0; --i) Tap(VK_BACK);
-    TypeAscii(serial);
+    TypeText(serial);
     ASSERT_TRUE(WaitUntil([&] { return Text(serial_box_) == serial; }))
         << "the box shows \"" << Text(serial_box_) << "\"";
   }
@@ -875,6 +887,23 @@ TEST_F(ServiceDown, GivesTheDetailsWindowWithTheTextsForEmptyValues) {
   // No picture key, so no download: the box keeps the photo of its design.
   ExpectModelBoxShows(details, DesignPhotoInBox(), "no reply");
   SaveScreenshot(details, "details_window_service_down");
+  CloseWithEsc(details, kDetailsTitle, serial);
+}
+
+// A serial that is not ASCII goes into the box and comes back out of it as typed, on a system of
+// any code page.
+TEST_F(ServiceDown, ShowsASerialThatIsNotAsciiAsTyped) {
+  const std::string serial = "序列F2LJK0MV";
+  TypeSerial(serial);
+  PressEnter();
+  const HWND details = WaitForDetails();
+  ASSERT_NE(details, nullptr);
+  EXPECT_EQ(Text(Control(details, details_window::序列号)), "序列号：" + serial);
+  SaveScreenshot(details, "details_window_serial_not_ascii");
+  ASSERT_TRUE(CopyWithCtrlC(details)) << "the clipboard did not change";
+  const Pasted pasted = Paste();
+  const std::string copied = pasted.unicode ? Gbk(*pasted.unicode) : "";
+  EXPECT_NE(copied.find("\r\n序列号：" + serial + "\r\n"), std::string::npos) << copied;
   CloseWithEsc(details, kDetailsTitle, serial);
 }
 

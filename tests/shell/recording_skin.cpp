@@ -22,14 +22,15 @@ extern "C" __declspec(dllexport) int __stdcall SkinH_AttachEx(const char* skin_p
   GetModuleHandleExA(
       GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
       reinterpret_cast<LPCSTR>(&SkinH_AttachEx), &self);
-  char path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(self, path, MAX_PATH);
-  std::string marker(path, length);
-  marker = marker.substr(0, marker.rfind('\\') + 1) + "jedata.called";
+  // Wide: the folder may hold characters that the system's code page cannot spell.
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(self, path, MAX_PATH);
+  std::wstring marker(path, length);
+  marker = marker.substr(0, marker.rfind(L'\\') + 1) + L"jedata.called";
 
   const std::string line =
       "SkinH_AttachEx(" + Quoted(skin_path) + ", " + Quoted(reserved) + ")\r\n";
-  HANDLE file = CreateFileA(marker.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+  HANDLE file = CreateFileW(marker.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
     DWORD written = 0;

@@ -255,9 +255,8 @@ BOOL CALLBACK ReadBoxChild(HWND child, LPARAM lparam) {
   Box& box = *reinterpret_cast<Box*>(lparam);
   if (ClassName(child) != "Static") return TRUE;
   if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) box.has_icon = true;
-  char text[1024] = {};
-  GetWindowTextA(child, text, sizeof text);
-  if (text[0]) box.text = text;
+  const std::string text = Text(child);
+  if (!text.empty()) box.text = text;
   return TRUE;
 }
 
@@ -332,6 +331,107 @@ TEST_F(StartUp, WithoutAnyJedataDllShowsTheErrorBoxAndEndsWithMinusOne) {
   EXPECT_EQ(code, 0xFFFFFFFFu);
   EXPECT_EQ(MainWindowOf(process.id), nullptr);
   Stop(process);
+}
+
+// ---- folders whose names the system's code page cannot spell
+
+// A user whose name has characters outside the system's code page (a Korean name; a Chinese one on
+// an English Windows): the program folder, and the temporary folder the program falls back to, hold
+// it. Hangul is outside code page 936 too, so the names are as foreign to this system as they are
+// elsewhere.
+const std::wstring kForeignName = L"\uC0AC\uC6A9\uC790_\u7528\u6237";  // 사용자_用户
+
+std::wstring ForeignFolder(const char* name) {
+  const std::wstring folder =
+      Wide(WindowsPath(SHELL_WORK)) + L"\\" + kForeignName + L"_" + Wide(name);
+  CreateDirectoryW(Wide(WindowsPath(SHELL_WORK)).c_str(), nullptr);
+  CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
+}
+
+std::string ReadAll(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  std::string content;
+  if (file == INVALID_HANDLE_VALUE) return content;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    content.append(buffer, got);
+  CloseHandle(file);
+  return content;
+}
+
+// Started from such a folder, the program finds its own folder, binds the library that lies there
+// and runs.
+TEST_F(StartUp, RunsFromAFolderWhoseNameTheSystemCodePageCannotSpell) {
+  const std::wstring folder = ForeignFolder("program");
+  const std::wstring executable = folder + L"\\serial_lookup.exe";
+  const std::wstring marker = folder + L"\\jedata.called";
+  ASSERT_TRUE(CopyFileW(Wide(WindowsPath(SHELL_PROGRAM)).c_str(), executable.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(Wide(WindowsPath(SHELL_RECORDING_DLL)).c_str(),
+                        (folder + L"\\jedata.dll").c_str(), FALSE));
+  DeleteFileW(marker.c_str());
+  Process process = Start(executable);
+  ASSERT_NE(process.handle, nullptr);
+  const HWND main = WaitForMainWindowOf(process);
+  EXPECT_NE(main, nullptr) << "no main window";
+  EXPECT_EQ(CloseProgram(process, main), 0u);
+  EXPECT_EQ(ReadAll(marker), "SkinH_AttachEx(\"C:\\Windows\\win8.she\", \"\")\r\n");
+}
+
+// The environment block of this process with TEMP and TMP pointing at `temp`.
+std::wstring EnvironmentWithTemp(const std::wstring& temp) {
+  std::wstring block;
+  wchar_t* own = GetEnvironmentStringsW();
+  for (const wchar_t* at = own; *at; at += wcslen(at) + 1) {
+    const std::wstring entry = at;
+    if (_wcsnicmp(at, L"TEMP=", 5) == 0 || _wcsnicmp(at, L"TMP=", 4) == 0) continue;
+    block += entry;
+    block += L'\0';
+  }
+  FreeEnvironmentStringsW(own);
+  for (const wchar_t* name : {L"TEMP=", L"TMP="}) {
+    block += name + temp;
+    block += L'\0';
+  }
+  return block + L'\0';
+}
+
+// C:\Windows refuses both files and the user's temporary folder has such a name: the program writes
+// its own copies there, binds that library and hands the skin engine a path that names that file
+// (its short form, as code page 936 cannot spell the long one), so its windows carry the skin as
+// they do after any other start.
+TEST_F(StartUp, WritesItsOwnCopiesIntoATemporaryFolderTheSystemCodePageCannotSpell) {
+  const ProgramCopy copy = MakeCopy("plain", SHELL_PROGRAM, nullptr);
+  const auto title_bar = [](HWND main) {
+    RECT bar = ScreenRect(main);
+    bar.bottom = bar.top + GetSystemMetrics(SM_CYCAPTION);
+    return Capture(bar);
+  };
+  Process usual = Start(copy.executable);
+  const HWND usual_main = WaitForMainWindowOf(usual);
+  ASSERT_NE(usual_main, nullptr);
+  Sleep(500);  // painted
+  const Image skinned = title_bar(usual_main);
+  EXPECT_EQ(CloseProgram(usual, usual_main), 0u);
+
+  const std::wstring temp = ForeignFolder("temp");
+  for (const wchar_t* name : {L"\\jedata.dll", L"\\win8.she"}) DeleteFileW((temp + name).c_str());
+  Seed(kLibraryPath, std::nullopt);
+  Seed(kSkinPath, std::nullopt);
+  for (const char* path : {kLibraryPath, kSkinPath}) {
+    ASSERT_TRUE(CreateDirectoryA(path, nullptr)) << path;  // nothing can be written there
+  }
+  Process process = Start(Wide(copy.executable), EnvironmentWithTemp(temp));
+  ASSERT_NE(process.handle, nullptr);
+  const HWND main = WaitForMainWindowOf(process);
+  ASSERT_NE(main, nullptr) << "no main window";
+  Sleep(500);
+  EXPECT_LT(MeanDifference(title_bar(main), skinned), 1) << "the title bar is not the skin's";
+  EXPECT_EQ(CloseProgram(process, main), 0u);
+  EXPECT_TRUE(ReadAll(temp + L"\\jedata.dll") == EngineBytes());
+  EXPECT_TRUE(ReadAll(temp + L"\\win8.she") == SkinFileBytes());
 }
 
 // The second copy cannot replace the library the first has loaded; it runs with that one.
@@ -420,7 +520,7 @@ void TypeSerialAndEnter(HWND main, const std::string& serial) {
   Tap(VK_END);
   Tap(VK_HOME, {VK_SHIFT});
   Tap(VK_DELETE);
-  TypeAscii(serial);
+  TypeText(serial);
   ASSERT_TRUE(WaitUntil([&] { return Text(serial_box) == serial; }));
   Tap(VK_RETURN);
 }

@@ -1,4 +1,6 @@
-// Runs fatal_probe beside it, reads the error box it shows, presses OK and checks how it ended.
+// Runs fatal_probe beside it, reads the error box it shows, presses OK and checks how it ended. The
+// box is read as another program or a screen reader reads it, wide, and compared in code page 936,
+// so that the test means the same on a system of any code page (ctest's http_fatal_box_test_cp*).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,15 +15,23 @@ struct Box {
   bool has_icon = false;
 };
 
+std::string Gbk(const std::wstring& wide) {
+  std::string text(wide.size() * 2, '\0');
+  text.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(936, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                          static_cast<int>(text.size()), nullptr, nullptr)));
+  return text;
+}
+
 BOOL CALLBACK ReadStatic(HWND child, LPARAM out) {
   Box& box = *reinterpret_cast<Box*>(out);
   char cls[32] = {};
   GetClassNameA(child, cls, sizeof cls);
   if (lstrcmpiA(cls, "Static") != 0) return TRUE;
   if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) box.has_icon = true;
-  char text[1024] = {};
-  GetWindowTextA(child, text, sizeof text);
-  if (text[0]) box.text = text;
+  wchar_t text[1024] = {};
+  GetWindowTextW(child, text, 1024);
+  if (text[0]) box.text = Gbk(text);
   return TRUE;
 }
 
@@ -29,7 +39,7 @@ Box WaitForBox(HANDLE process) {
   Box box;
   for (int i = 0; i < 600 && !box.window; ++i) {
     if (WaitForSingleObject(process, 100) == WAIT_OBJECT_0) break;
-    box.window = FindWindowA("#32770", "错误");
+    box.window = FindWindowW(L"#32770", L"错误");
   }
   if (box.window) EnumChildWindows(box.window, ReadStatic, reinterpret_cast<LPARAM>(&box));
   return box;

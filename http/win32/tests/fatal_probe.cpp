@@ -38,10 +38,10 @@ LRESULT CALLBACK ProbeWindow(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   g_marker = argv[1];
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, n);
-  folder.resize(folder.rfind('\\'));
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, n);
+  folder.resize(folder.rfind(L'\\'));
   SetProgramFolder(folder);
   SetExitRoutine([] { Mark("exit routine\n"); });
   SetCleanupRoutine([] {
