@@ -61,6 +61,13 @@ void PaintPictureBoxContent(const ControlState& control, HDC dc, const RECT& cli
   }
 }
 
+// A box that still shows its design's carried picture looks the same in every window opened from
+// that design, so that look is the run's, drawn once.
+bool ShowsDesignLook(const ControlState& control, const RECT& client) {
+  return control.design->picture && (control.carried || control.picture.shared) &&
+         client.right == control.design->size.width && client.bottom == control.design->size.height;
+}
+
 // The box's look is drawn once into a bitmap of its own: every label lying on the box paints the
 // part under it again, and scaling the whole picture for each of them would be slow.
 void PaintPictureBox(HWND hwnd, HDC dc) {
@@ -68,11 +75,13 @@ void PaintPictureBox(HWND hwnd, HDC dc) {
   if (!control) return;
   RECT client;
   GetClientRect(hwnd, &client);
+  HBITMAP look = control->appearance;
+  if (!look && ShowsDesignLook(*control, client)) look = DesignLook(*control->design);
   if (control->carried) {
     ReplacePicture(control->picture, CarriedPicture(*control->carried));
     control->carried = nullptr;
   }
-  if (!control->appearance) {
+  if (!look) {
     HDC screen = GetDC(nullptr);
     control->appearance = CreateCompatibleBitmap(screen, client.right, client.bottom);
     ReleaseDC(nullptr, screen);
@@ -85,9 +94,10 @@ void PaintPictureBox(HWND hwnd, HDC dc) {
     PaintPictureBoxContent(*control, buffer, client);
     SelectObject(buffer, old);
     DeleteDC(buffer);
+    look = control->appearance;
   }
   HDC source = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(source, control->appearance);
+  HGDIOBJ old = SelectObject(source, look);
   BitBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
   SelectObject(source, old);
   DeleteDC(source);
@@ -459,6 +469,36 @@ HFONT SharedFont(const FontDesign* design, bool underlined_default) {
   HFONT font = MakeFont(*design);
   if (font) made.push_back({design, font});
   return font;
+}
+
+HBITMAP DesignLook(const ControlDesign& design) {
+  // Designs are constants, so a box is known by its design's place; the system's colours may
+  // change while the program runs.
+  struct Made {
+    const ControlDesign* design;
+    COLORREF background;
+    HBITMAP look;
+  };
+  static std::vector<Made> made;
+  const COLORREF background = ToColorRef(design.background);
+  for (const Made& entry : made) {
+    if (entry.design == &design && entry.background == background) return entry.look;
+  }
+  ControlState box{&design};
+  box.picture = CarriedPicture(*design.picture);
+  const RECT client{0, 0, design.size.width, design.size.height};
+  HDC screen = GetDC(nullptr);
+  HBITMAP look = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  if (look) {
+    HDC buffer = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(buffer, look);
+    PaintPictureBoxContent(box, buffer, client);
+    SelectObject(buffer, old);
+    DeleteDC(buffer);
+    made.push_back({&design, background, look});
+  }
+  ReleaseDC(nullptr, screen);
+  return look;
 }
 
 void SetControlPicture(ControlState& control, Picture picture) {

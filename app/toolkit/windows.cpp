@@ -392,6 +392,7 @@ bool PrepareNextPiece() {
     if (front.next < controls.size()) {
       const ControlDesign& control = controls[front.next++];
       if (control.picture) CarriedPicture(*control.picture);
+      if (control.picture && control.kind == ControlKind::kPictureBox) detail::DesignLook(control);
       detail::SharedFont(control.font, control.kind == ControlKind::kHyperlinkLabel);
       return true;
     }
