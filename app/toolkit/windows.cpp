@@ -187,6 +187,7 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       HDC dc = BeginPaint(hwnd, &paint);
       PaintWindow(*window, dc);
       EndPaint(hwnd, &paint);
+      detail::PaintLabelsWithContainer(hwnd);
       return 0;
     }
     case WM_PRINTCLIENT:
