@@ -124,8 +124,26 @@ void PaintButton(HWND button, HDC target, const ButtonState& state) {
   EndOffscreen(o);
 }
 
+// A button just shown waits whole for its WM_PAINT, which paints it once.
+bool WaitsForWholePaint(HWND button) {
+  RECT client, update;
+  GetClientRect(button, &client);
+  if (!GetUpdateRect(button, &update, FALSE)) return false;
+  HRGN pending = CreateRectRgn(0, 0, 0, 0);
+  const bool whole = pending && GetUpdateRgn(button, pending, FALSE) == SIMPLEREGION &&
+                     EqualRect(&update, &client);
+  if (pending) DeleteObject(pending);
+  return whole;
+}
+
+// Keys other than the space bar do nothing to a push button, and its default handling of them
+// draws nothing.
+bool LeavesButtonAsDrawn(UINT message, WPARAM wparam) {
+  return (message == WM_KEYDOWN || message == WM_KEYUP) && wparam != VK_SPACE;
+}
+
 void RepaintButton(HWND button, const ButtonState& state) {
-  if (!IsWindowVisible(button) || !IsPushButton(button)) return;
+  if (!IsWindowVisible(button) || !IsPushButton(button) || WaitsForWholePaint(button)) return;
   HDC dc = GetDC(button);
   if (!dc) return;
   PaintButton(button, dc, state);
@@ -180,7 +198,7 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wparam, LPARAM lpa
       if (message == WM_MOUSELEAVE) state.hover = false;
       LRESULT result = DefaultSubclassProc(button, message, wparam, lparam);
       // A click may have destroyed the button, and its state with it.
-      if (IsWindow(button)) RepaintButton(button, state);
+      if (IsWindow(button) && !LeavesButtonAsDrawn(message, wparam)) RepaintButton(button, state);
       return result;
     }
     case WM_NCDESTROY:

@@ -26,6 +26,7 @@ struct FrameState {
   int pressed = HTNOWHERE;  // caption box the left button went down on, while it is held
   bool pressed_inside = false;
   SIZE region_size = {};  // the window size the rounded corners were cut for; 0 when none
+  bool framed = false;    // the first WM_NCPAINT has come
 };
 
 struct CaptionBox {
@@ -241,8 +242,10 @@ void PaintFrame(HWND window, const FrameState& state) {
   ReleaseDC(window, dc);
 }
 
+// Until the first WM_NCPAINT of a window just shown the whole frame is still to be painted, and
+// that message paints it once.
 void Repaint(HWND window, const FrameState& state) {
-  if (IsWindowVisible(window) && DrawsFrame(window)) PaintFrame(window, state);
+  if (state.framed && IsWindowVisible(window) && DrawsFrame(window)) PaintFrame(window, state);
 }
 
 LRESULT AdjustHitTest(HWND window, LRESULT system, POINT screen) {
@@ -331,6 +334,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
     }
     case WM_NCPAINT:
       if (!DrawsFrame(window)) break;
+      state.framed = true;
       PaintFrame(window, state);
       return 0;
     case WM_NCACTIVATE: {

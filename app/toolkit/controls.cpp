@@ -55,6 +55,13 @@ void PaintPictureBoxContent(const ControlState& control, HDC dc, const RECT& cli
   }
 }
 
+// A box that still shows its design's carried picture looks the same in every window opened from
+// that design, so that look is the run's, drawn once.
+bool ShowsDesignLook(const ControlState& control, const RECT& client) {
+  return control.design->picture && (control.carried || control.picture.shared) &&
+         client.right == control.design->size.width && client.bottom == control.design->size.height;
+}
+
 // The box's look is drawn once into a bitmap of its own: every label lying on the box paints the
 // part under it again, and scaling the whole picture for each of them would be slow.
 void PaintPictureBox(HWND hwnd, HDC dc) {
@@ -62,11 +69,13 @@ void PaintPictureBox(HWND hwnd, HDC dc) {
   if (!control) return;
   RECT client;
   GetClientRect(hwnd, &client);
+  HBITMAP look = control->appearance;
+  if (!look && ShowsDesignLook(*control, client)) look = DesignLook(*control->design);
   if (control->carried) {
     ReplacePicture(control->picture, CarriedPicture(*control->carried));
     control->carried = nullptr;
   }
-  if (!control->appearance) {
+  if (!look) {
     HDC screen = GetDC(nullptr);
     control->appearance = CreateCompatibleBitmap(screen, client.right, client.bottom);
     ReleaseDC(nullptr, screen);
@@ -79,9 +88,10 @@ void PaintPictureBox(HWND hwnd, HDC dc) {
     PaintPictureBoxContent(*control, buffer, client);
     SelectObject(buffer, old);
     DeleteDC(buffer);
+    look = control->appearance;
   }
   HDC source = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(source, control->appearance);
+  HGDIOBJ old = SelectObject(source, look);
   BitBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
   SelectObject(source, old);
   DeleteDC(source);
@@ -151,6 +161,85 @@ void PaintLabel(HWND hwnd, HDC dc) {
   DeleteDC(buffer);
 }
 
+// ---- one pass: a window or picture box paints the labels lying on it together with itself
+
+bool IsLabel(HWND hwnd) {
+  const ControlState* control = ControlOf(hwnd);
+  return control && (control->design->kind == ControlKind::kTransparentLabel ||
+                     control->design->kind == ControlKind::kHyperlinkLabel);
+}
+
+// A window just shown waits whole for its WM_PAINT.
+bool WaitsForWholePaint(HWND hwnd) {
+  RECT client, update;
+  GetClientRect(hwnd, &client);
+  if (!GetUpdateRect(hwnd, &update, FALSE) || !EqualRect(&update, &client)) return false;
+  HRGN pending = CreateRectRgn(0, 0, 0, 0);
+  const bool whole = pending && GetUpdateRgn(hwnd, pending, FALSE) == SIMPLEREGION;
+  if (pending) DeleteObject(pending);
+  return whole;
+}
+
+RECT PlaceIn(HWND container, HWND child) {
+  RECT place;
+  GetClientRect(child, &place);
+  MapWindowPoints(child, container, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+// Where the child shows: its place, less what its siblings above it cover.
+void AddShownPart(HRGN reach, HWND container, HWND child, const std::vector<HWND>& above) {
+  const RECT place = PlaceIn(container, child);
+  HRGN part = CreateRectRgnIndirect(&place);
+  for (HWND upper : above) {
+    const RECT cover = PlaceIn(container, upper);
+    HRGN cut = CreateRectRgnIndirect(&cover);
+    CombineRgn(part, part, cut, RGN_DIFF);
+    DeleteObject(cut);
+  }
+  CombineRgn(reach, reach, part, RGN_OR);
+  DeleteObject(part);
+}
+
+// The labels are drawn, bottom of the stack first, each as it paints itself, into one picture
+// that reaches the screen in one copy.
+void DrawLabelsAt(HWND container, const std::vector<HWND>& labels, HRGN reach) {
+  RECT bounds;
+  GetRgnBox(reach, &bounds);
+  // Not clipped by the children: the labels are among them.
+  HDC dc = GetDCEx(container, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+  if (!dc) return;
+  HDC buffer = CreateCompatibleDC(dc);
+  HBITMAP bitmap =
+      CreateCompatibleBitmap(dc, bounds.right - bounds.left, bounds.bottom - bounds.top);
+  if (!buffer || !bitmap) {  // then each label paints itself, as it would anyway
+    if (bitmap) DeleteObject(bitmap);
+    if (buffer) DeleteDC(buffer);
+    ReleaseDC(container, dc);
+    return;
+  }
+  HGDIOBJ old = SelectObject(buffer, bitmap);
+  for (auto label = labels.rbegin(); label != labels.rend(); ++label) {
+    RECT place = PlaceIn(container, *label);
+    OffsetRect(&place, -bounds.left, -bounds.top);
+    HRGN clip = CreateRectRgnIndirect(&place);
+    SelectClipRgn(buffer, clip);
+    DeleteObject(clip);
+    POINT origin;
+    SetViewportOrgEx(buffer, place.left, place.top, &origin);
+    PaintLabelInto(*label, buffer);
+    SetViewportOrgEx(buffer, origin.x, origin.y, nullptr);
+    ValidateRect(*label, nullptr);
+  }
+  SelectClipRgn(dc, reach);
+  BitBlt(dc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+         buffer, 0, 0, SRCCOPY);
+  SelectObject(buffer, old);
+  DeleteObject(bitmap);
+  DeleteDC(buffer);
+  ReleaseDC(container, dc);
+}
+
 // A hidden window is painted whole when it is shown; a window being filled before that need not be
 // invalidated piece by piece.
 void Redraw(HWND hwnd) {
@@ -198,6 +287,7 @@ LRESULT CALLBACK PictureBoxProcedure(HWND hwnd, UINT message, WPARAM wparam, LPA
       HDC dc = BeginPaint(hwnd, &paint);
       PaintPictureBox(hwnd, dc);
       EndPaint(hwnd, &paint);
+      PaintLabelsWithContainer(hwnd);
       return 0;
     }
     case WM_PRINTCLIENT:
@@ -444,6 +534,23 @@ bool CreateControls(WindowState& window, HINSTANCE instance) {
   return true;
 }
 
+void PaintLabelsWithContainer(HWND container) {
+  std::vector<HWND> above;   // shown children met so far, top of the stack first
+  std::vector<HWND> labels;  // labels waiting whole for their paint, top first
+  HRGN reach = CreateRectRgn(0, 0, 0, 0);
+  for (HWND child = GetWindow(container, GW_CHILD); child && reach;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    if (IsLabel(child) && WaitsForWholePaint(child)) {
+      AddShownPart(reach, container, child, above);
+      labels.push_back(child);
+    }
+    above.push_back(child);
+  }
+  if (!labels.empty()) DrawLabelsAt(container, labels, reach);
+  if (reach) DeleteObject(reach);
+}
+
 void ReleaseControls(WindowState& window) {
   for (ControlState& control : window.controls) {
     ReplacePicture(control.picture, Picture{});
@@ -476,6 +583,36 @@ HFONT SharedFont(const FontDesign* design, bool underlined_default) {
   HFONT font = MakeFont(*design);
   if (font) made.push_back({design, font});
   return font;
+}
+
+HBITMAP DesignLook(const ControlDesign& design) {
+  // Designs are constants, so a box is known by its design's place; the system's colours may
+  // change while the program runs.
+  struct Made {
+    const ControlDesign* design;
+    COLORREF background;
+    HBITMAP look;
+  };
+  static std::vector<Made> made;
+  const COLORREF background = ToColorRef(design.background);
+  for (const Made& entry : made) {
+    if (entry.design == &design && entry.background == background) return entry.look;
+  }
+  ControlState box{&design};
+  box.picture = CarriedPicture(*design.picture);
+  const RECT client{0, 0, design.size.width, design.size.height};
+  HDC screen = GetDC(nullptr);
+  HBITMAP look = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  if (look) {
+    HDC buffer = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(buffer, look);
+    PaintPictureBoxContent(box, buffer, client);
+    SelectObject(buffer, old);
+    DeleteDC(buffer);
+    made.push_back({&design, background, look});
+  }
+  ReleaseDC(nullptr, screen);
+  return look;
 }
 
 void SetControlPicture(ControlState& control, Picture picture) {

@@ -64,6 +64,12 @@ void ReleaseControls(WindowState& window);
 // The font of a design, or of a hyperlink label without one: made at its first use, then shared by
 // every control that shows it for the rest of the run.
 HFONT SharedFont(const FontDesign* design, bool underlined_default);
+// The look of a picture box showing its design's carried picture, for every window opened from that
+// design: made at its first use (the picture decoded, scaled and placed), then kept for the run.
+HBITMAP DesignLook(const ControlDesign& design);
+// After a window or picture box has painted itself: the labels lying on it that wait whole for
+// their paint (just shown) are drawn with it in one pass, rather than each on its own after it.
+void PaintLabelsWithContainer(HWND container);
 // Gives up what the slot holds (a shared picture is only let go) and takes the new picture.
 void ReplacePicture(Picture& slot, Picture picture);
 // A picture box's new picture, drawn at once with the labels lying on it.

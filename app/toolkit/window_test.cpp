@@ -542,6 +542,22 @@ TEST_F(ToolkitTest, CarriedPicturesOutliveTheWindowsThatShowThem) {
   EXPECT_EQ(Printed(WindowHandle(kCarriedWindow)).At(100, 50), RGB(255, 0, 255));
 }
 
+// Boxes that show their design's picture share one look for the run; a box given a picture of its
+// own shows that, and the next window opened from the design has the design's look again.
+TEST_F(ToolkitTest, BoxGivenAPictureOfItsOwnLeavesTheDesignLook) {
+  const int box = ControlId(kCarriedControls, "框");
+  ASSERT_TRUE(OpenWindow(kCarriedWindow, false));
+  const auto red = testing::SolidBmp(20, 20, RGB(255, 0, 0));
+  SetPicture(kCarriedWindow, box, ByteBuffer(red.begin(), red.end()));
+  EXPECT_EQ(Printed(ControlHandle(kCarriedWindow, box)).At(1, 1), RGB(255, 0, 0));
+  SetPicture(kCarriedWindow, box, ByteBuffer{});
+  EXPECT_EQ(Printed(ControlHandle(kCarriedWindow, box)).At(1, 1), kBoxColour);
+  CloseWindow(kCarriedWindow);
+  Drain();
+  ASSERT_TRUE(OpenWindow(kCarriedWindow, false));
+  EXPECT_EQ(Printed(ControlHandle(kCarriedWindow, box)).At(1, 1), RGB(255, 0, 255));
+}
+
 TEST_F(ToolkitTest, FitBoxScalesALargerPictureDownAndCentresIt) {
   ASSERT_TRUE(OpenWindow(kTestWindow, false));
   const auto green = testing::SolidBmp(200, 100, RGB(0, 255, 0));
@@ -571,6 +587,32 @@ TEST_F(ToolkitTest, TransparentLabelShowsWhatLiesBehindIt) {
     for (int y = 0; y < 20 && !any_text; ++y) any_text = printed.At(x, y) == RGB(255, 255, 255);
   }
   EXPECT_TRUE(any_text);
+}
+
+// A label just shown is drawn together with the box it lies on; on the screen it must look exactly
+// as it paints itself.
+TEST_F(ToolkitTest, LabelShownWithItsBoxLooksAsItPaintsItself) {
+  ASSERT_TRUE(OpenWindow(kTestWindow, false));
+  Drain();  // what is painted reaches the screen
+  HWND label = ControlHandle(kTestWindow, kLabel);
+  RECT place;
+  GetWindowRect(label, &place);
+  const int width = place.right - place.left, height = place.bottom - place.top;
+  HDC screen = GetDC(nullptr);
+  HDC shown = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(shown, bitmap);
+  BitBlt(shown, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
+  const Printed printed(label);
+  int differing = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) differing += GetPixel(shown, x, y) != printed.At(x, y);
+  }
+  SelectObject(shown, old);
+  DeleteObject(bitmap);
+  DeleteDC(shown);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(differing, 0) << "of " << width * height << " pixels";
 }
 
 }  // namespace

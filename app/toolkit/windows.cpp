@@ -195,6 +195,7 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       HDC dc = BeginPaint(hwnd, &paint);
       PaintWindow(*window, dc);
       EndPaint(hwnd, &paint);
+      detail::PaintLabelsWithContainer(hwnd);
       return 0;
     }
     case WM_PRINTCLIENT:
@@ -398,6 +399,7 @@ bool PrepareNextPiece() {
     if (front.next < controls.size()) {
       const ControlDesign& control = controls[front.next++];
       if (control.picture) CarriedPicture(*control.picture);
+      if (control.picture && control.kind == ControlKind::kPictureBox) detail::DesignLook(control);
       detail::SharedFont(control.font, control.kind == ControlKind::kHyperlinkLabel);
       return true;
     }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The program's cost, in one run (a benchmark, not a test): the size of the executable that ships,
-# and its start, first lookup and later lookups under Wine next to a floor program that does only
-# what they cannot do without (floor_window.cpp), the two taking turns. On an Xvfb and a Wine
-# desktop of its own, like the end-to-end tests. Exit code 0 when every goal is met, 2 when not.
+# and its start, first lookup and later lookups under Wine, each until the window is visible and
+# until it is painted (its pixels on the screen settled), next to a floor program that does only
+# what they cannot do without and has no skin, and next to that floor with our skin
+# (floor_window.cpp), all taking turns. On an Xvfb and a Wine desktop of its own, like the
+# end-to-end tests. Exit code 0 when every goal is met, 2 when not.
 #
 #   tests/e2e/bench.sh [build dir (build/win32, a Release tree)] [rounds]
 set -u

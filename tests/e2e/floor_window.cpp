@@ -1,15 +1,19 @@
-// The yardstick of bench.sh: what the program cannot do without, and nothing else.
-//   start: write the skin engine and the skin file where the program writes them, attach the skin
-//   as the program does, then create and show one empty window of the main window's size;
-//   Enter in that window: the WinINet GET of the reply (a session of its own, as the request
-//   engine does), the GET of the picture (one session for the run, as the picture download does),
-//   OleLoadPicture of it, and an empty window of the details window's size that shows it; Esc
-//   closes that window again.
-// WinINet and OLE are bound at the first Enter, so that the start pays for nothing of the lookup.
+// The yardstick of bench.sh: the platform alone doing what a person waits for, and nothing else.
+// The executable carries the same bytes as the program (its pictures, the skin engine and the skin
+// file, its resources), links WinINet and initialises OLE at start as the program does, and then:
+//   start: one window of the main window's size with the platform's own frame, showing the banner
+//   and an edit box with the focus;
+//   Enter: the WinINet GET of the reply (a session of its own, as the request engine does), the GET
+//   of the picture (one session for the run, as the picture download does), OleLoadPicture of it,
+//   and a window of the details window's size showing the panel picture and that picture; Esc
+//   closes it again. The panel is scaled once, right after the start window is shown, and from then
+//   on only copied.
 //
 //   E2E_PORT, E2E_LOOKUP_PATH, E2E_PICTURE_PATH   what the program's query of its sample serial
 //                                                 fetches from the service
-//   E2E_FLOOR_DESIGNED                            set: also what the design asks of the start
+//   E2E_FLOOR_SKIN                                set: writes and attaches our skin engine first,
+//   as
+//                                                 the program does (the floor with our skin)
 #include <ocidl.h>
 #include <olectl.h>
 #include <windows.h>
@@ -17,16 +21,26 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "app/shell/carried_files.h"
+#include "ui/pictures.h"
 
 namespace {
 
 constexpr char kMainClass[] = "FloorMain";
 constexpr char kDetailsClass[] = "FloorDetails";
+constexpr char kMainTitle[] = "floor window";
 constexpr char kDetailsTitle[] = "floor details";
+constexpr SIZE kMainSize{631, 116};
+constexpr SIZE kDetailsSize{637, 493};
+// Places as in the windows' designs.
+constexpr POINT kBannerPlace{8, 8};
+constexpr RECT kSerialBox{20, 17, 20 + 492, 17 + 29};
+constexpr POINT kPanelPlace{-4, -2};
+constexpr SIZE kPanelBox{640, 470};
+constexpr RECT kPictureBox{31, 93, 31 + 175, 93 + 251};  // inside the panel
+constexpr UINT kPreparePanel = WM_APP + 1;
 
 void WriteCarried(const char* path, const toolkit::EmbeddedFile& file) {
   HANDLE handle =
@@ -49,60 +63,73 @@ void AttachSkin() {
   }
 }
 
-// ---- the lookup's inherent work, its libraries bound at first use
+// ---- pictures: the carried BMPs drawn straight from their bytes
 
-struct Platform {
-  decltype(&InternetOpenA) open;
-  decltype(&InternetConnectA) connect;
-  decltype(&HttpOpenRequestA) open_request;
-  decltype(&HttpSendRequestA) send;
-  decltype(&InternetReadFile) read;
-  decltype(&InternetCloseHandle) close;
-  decltype(&CreateStreamOnHGlobal) stream_on_memory;
-  decltype(&OleLoadPicture) load_picture;
-};
-
-template <typename Fn>
-void Bind(Fn* slot, HMODULE module, const char* name) {
-  *slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+const BITMAPINFO* InfoOf(const toolkit::EmbeddedFile& bmp) {
+  return reinterpret_cast<const BITMAPINFO*>(bmp.bytes + sizeof(BITMAPFILEHEADER));
 }
 
-const Platform& ThePlatform() {
-  static Platform platform = [] {
-    Platform p{};
-    HMODULE wininet = LoadLibraryA("wininet.dll");
-    HMODULE ole32 = LoadLibraryA("ole32.dll");
-    HMODULE oleaut32 = LoadLibraryA("oleaut32.dll");
-    Bind(&p.open, wininet, "InternetOpenA");
-    Bind(&p.connect, wininet, "InternetConnectA");
-    Bind(&p.open_request, wininet, "HttpOpenRequestA");
-    Bind(&p.send, wininet, "HttpSendRequestA");
-    Bind(&p.read, wininet, "InternetReadFile");
-    Bind(&p.close, wininet, "InternetCloseHandle");
-    Bind(&p.stream_on_memory, ole32, "CreateStreamOnHGlobal");
-    Bind(&p.load_picture, oleaut32, "OleLoadPicture");
-    return p;
-  }();
-  return platform;
+const void* PixelsOf(const toolkit::EmbeddedFile& bmp) {
+  BITMAPFILEHEADER file;
+  std::memcpy(&file, bmp.bytes, sizeof file);
+  return bmp.bytes + file.bfOffBits;
 }
+
+void DrawBmp(HDC dc, const toolkit::EmbeddedFile& bmp, int x, int y) {
+  const BITMAPINFOHEADER& info = InfoOf(bmp)->bmiHeader;
+  SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(info.biWidth), static_cast<DWORD>(info.biHeight),
+                    0, 0, 0, static_cast<UINT>(info.biHeight), PixelsOf(bmp), InfoOf(bmp),
+                    DIB_RGB_COLORS);
+}
+
+HBITMAP g_panel = nullptr;  // the panel box's look, made once per run
+
+// Centred and scaled down evenly into the box, on the box's button-face colour.
+void PreparePanel() {
+  if (g_panel) return;
+  const BITMAPINFOHEADER& info = InfoOf(ui::kPanelPicture)->bmiHeader;
+  const int picture_width = info.biWidth, picture_height = info.biHeight;
+  int width = kPanelBox.cx, height = kPanelBox.cy;
+  if (static_cast<long long>(kPanelBox.cx) * picture_height <=
+      static_cast<long long>(kPanelBox.cy) * picture_width) {
+    height = kPanelBox.cx * picture_height / picture_width;
+  } else {
+    width = kPanelBox.cy * picture_width / picture_height;
+  }
+  HDC screen = GetDC(nullptr);
+  g_panel = CreateCompatibleBitmap(screen, kPanelBox.cx, kPanelBox.cy);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, g_panel);
+  RECT box{0, 0, kPanelBox.cx, kPanelBox.cy};
+  FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+  SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  StretchDIBits(dc, (kPanelBox.cx - width) / 2, (kPanelBox.cy - height) / 2, width, height, 0, 0,
+                picture_width, picture_height, PixelsOf(ui::kPanelPicture),
+                InfoOf(ui::kPanelPicture), DIB_RGB_COLORS, SRCCOPY);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+}
+
+// ---- the lookup's inherent work
 
 std::vector<char> Get(HINTERNET session, const char* path, const char* version) {
-  const Platform& p = ThePlatform();
   std::vector<char> body;
   const auto port = static_cast<INTERNET_PORT>(std::atoi(std::getenv("E2E_PORT")));
   HINTERNET connection =
-      p.connect(session, "127.0.0.1", port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
-  HINTERNET request = connection ? p.open_request(connection, "GET", path, version, nullptr,
-                                                  nullptr, INTERNET_FLAG_RELOAD, 0)
+      InternetConnectA(session, "127.0.0.1", port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+  HINTERNET request = connection ? HttpOpenRequestA(connection, "GET", path, version, nullptr,
+                                                    nullptr, INTERNET_FLAG_RELOAD, 0)
                                  : nullptr;
-  if (request && p.send(request, nullptr, 0, nullptr, 0)) {
+  if (request && HttpSendRequestA(request, nullptr, 0, nullptr, 0)) {
     char buffer[16384];
     DWORD got = 0;
-    while (p.read(request, buffer, sizeof buffer, &got) && got)
+    while (InternetReadFile(request, buffer, sizeof buffer, &got) && got)
       body.insert(body.end(), buffer, buffer + got);
   }
-  if (request) p.close(request);
-  if (connection) p.close(connection);
+  if (request) InternetCloseHandle(request);
+  if (connection) InternetCloseHandle(connection);
   return body;
 }
 
@@ -110,15 +137,14 @@ IPicture* g_picture = nullptr;
 HWND g_details = nullptr;
 
 IPicture* Decode(const std::vector<char>& bytes) {
-  const Platform& p = ThePlatform();
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   if (!block) return nullptr;
   std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
   GlobalUnlock(block);
   IStream* stream = nullptr;
-  if (FAILED(p.stream_on_memory(block, TRUE, &stream))) return nullptr;
+  if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) return nullptr;
   IPicture* picture = nullptr;
-  p.load_picture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
+  OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
                  reinterpret_cast<void**>(&picture));
   stream->Release();
   return picture;
@@ -126,39 +152,59 @@ IPicture* Decode(const std::vector<char>& bytes) {
 
 void Lookup(HINSTANCE instance) {
   if (g_details) return;
-  const Platform& p = ThePlatform();
-  HINTERNET reply_session = p.open("floor", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  HINTERNET reply_session = InternetOpenA("floor", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   Get(reply_session, std::getenv("E2E_LOOKUP_PATH"), "HTTP/1.1");
-  p.close(reply_session);
+  InternetCloseHandle(reply_session);
   static HINTERNET picture_session =
-      p.open("floor", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+      InternetOpenA("floor", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   g_picture = Decode(Get(picture_session, std::getenv("E2E_PICTURE_PATH"), "HTTP/1.0"));
-  g_details = CreateWindowExA(
-      0, kDetailsClass, kDetailsTitle, WS_CAPTION, (GetSystemMetrics(SM_CXSCREEN) - 637) / 2,
-      (GetSystemMetrics(SM_CYSCREEN) - 493) / 2, 637, 493, nullptr, nullptr, instance, nullptr);
+  PreparePanel();
+  g_details =
+      CreateWindowExA(0, kDetailsClass, kDetailsTitle, WS_CAPTION | WS_CLIPCHILDREN,
+                      (GetSystemMetrics(SM_CXSCREEN) - kDetailsSize.cx) / 2,
+                      (GetSystemMetrics(SM_CYSCREEN) - kDetailsSize.cy) / 2, kDetailsSize.cx,
+                      kDetailsSize.cy, nullptr, nullptr, instance, nullptr);
   ShowWindow(g_details, SW_SHOWNORMAL);
   UpdateWindow(g_details);
 }
 
+// One pass: the panel's prepared look, then the picture cut to its box.
+void PaintDetails(HWND hwnd, HDC dc) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  HDC panel = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(panel, g_panel);
+  BitBlt(dc, kPanelPlace.x, kPanelPlace.y, kPanelBox.cx, kPanelBox.cy, panel, 0, 0, SRCCOPY);
+  SelectObject(panel, old);
+  DeleteDC(panel);
+  RECT box = kPictureBox;
+  OffsetRect(&box, kPanelPlace.x, kPanelPlace.y);
+  FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  OLE_XSIZE_HIMETRIC width = 0;
+  OLE_YSIZE_HIMETRIC height = 0;
+  if (g_picture && SUCCEEDED(g_picture->get_Width(&width)) &&
+      SUCCEEDED(g_picture->get_Height(&height))) {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    g_picture->Render(dc, box.left, box.top, MulDiv(width, dpi, 2540), MulDiv(height, dpi, 2540), 0,
+                      height, width, -height, nullptr);
+    RestoreDC(dc, saved);
+  }
+}
+
 LRESULT CALLBACK DetailsProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(hwnd, &paint);
-      OLE_XSIZE_HIMETRIC width = 0;
-      OLE_YSIZE_HIMETRIC height = 0;
-      if (g_picture && SUCCEEDED(g_picture->get_Width(&width)) &&
-          SUCCEEDED(g_picture->get_Height(&height))) {
-        const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-        const int x = MulDiv(width, dpi, 2540), y = MulDiv(height, dpi, 2540);
-        g_picture->Render(dc, 0, 0, x, y, 0, height, width, -height, nullptr);
-      }
+      PaintDetails(hwnd, dc);
       EndPaint(hwnd, &paint);
       return 0;
     }
-    case WM_KEYDOWN:
-      if (wparam == VK_ESCAPE) DestroyWindow(hwnd);
-      return 0;
     case WM_DESTROY:
       if (g_picture) g_picture->Release();
       g_picture = nullptr;
@@ -170,10 +216,18 @@ LRESULT CALLBACK DetailsProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
 
 LRESULT CALLBACK MainProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_KEYDOWN:
-      if (wparam == VK_RETURN)
-        Lookup(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd, GWLP_HINSTANCE)));
-      if (wparam == VK_ESCAPE) DestroyWindow(hwnd);
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(hwnd, &paint);
+      DrawBmp(dc, ui::kBannerPicture, kBannerPlace.x, kBannerPlace.y);
+      EndPaint(hwnd, &paint);
+      return 0;
+    }
+    case WM_SETFOCUS:
+      SetFocus(GetDlgItem(hwnd, 1));
+      return 0;
+    case kPreparePanel:
+      PreparePanel();
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -186,6 +240,7 @@ void Register(HINSTANCE instance, const char* name, WNDPROC procedure) {
   WNDCLASSA window_class{};
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = instance;
+  window_class.hIcon = LoadIconA(instance, "DEFAULT_ICON");
   window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = name;
@@ -195,32 +250,35 @@ void Register(HINSTANCE instance, const char* name, WNDPROC procedure) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  // For telling the design's share from the program's: what the program does at start because it
-  // is designed so, WinINet linked when it loads (the picture download) and OLE initialised.
-  if (std::getenv("E2E_FLOOR_DESIGNED")) {
-    LoadLibraryA("wininet.dll");
-    using OleInit = HRESULT(WINAPI*)(void*);
-    if (HMODULE ole32 = LoadLibraryA("ole32.dll")) {
-      if (auto initialize = reinterpret_cast<OleInit>(
-              reinterpret_cast<void*>(GetProcAddress(ole32, "OleInitialize")))) {
-        initialize(nullptr);
-      }
-    }
-    LoadLibraryA("oleaut32.dll");
-  }
-  AttachSkin();
+  OleInitialize(nullptr);
+  if (std::getenv("E2E_FLOOR_SKIN")) AttachSkin();
   Register(instance, kMainClass, MainProcedure);
   Register(instance, kDetailsClass, DetailsProcedure);
-  HWND hwnd = CreateWindowExA(0, kMainClass, "floor window", WS_CAPTION | WS_SYSMENU,
-                              (GetSystemMetrics(SM_CXSCREEN) - 631) / 2,
-                              (GetSystemMetrics(SM_CYSCREEN) - 116) / 2, 631, 116, nullptr, nullptr,
-                              instance, nullptr);
+  HWND hwnd = CreateWindowExA(0, kMainClass, kMainTitle, WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+                              (GetSystemMetrics(SM_CXSCREEN) - kMainSize.cx) / 2,
+                              (GetSystemMetrics(SM_CYSCREEN) - kMainSize.cy) / 2, kMainSize.cx,
+                              kMainSize.cy, nullptr, nullptr, instance, nullptr);
+  CreateWindowExA(0, "EDIT", "F2LJK0XXDTTN", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                  kSerialBox.left, kSerialBox.top, kSerialBox.right - kSerialBox.left,
+                  kSerialBox.bottom - kSerialBox.top, hwnd, reinterpret_cast<HMENU>(1), instance,
+                  nullptr);
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);
+  // Idle time after the start, as the program readies its pictures while the user types.
+  PostMessageA(hwnd, kPreparePanel, 0, 0);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && !g_details) {
+      Lookup(instance);
+      continue;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && g_details) {
+      DestroyWindow(g_details);
+      continue;
+    }
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
+  OleUninitialize();
   return 0;
 }
