@@ -32,6 +32,9 @@ Process Start(const std::string& executable);
 bool WaitForExit(const Process& process, DWORD timeout_ms, DWORD* exit_code);
 // Ends it when still running and gives the handle back.
 void Stop(Process& process);
+// Why a started program shows no window here: the exit code it ended with, or the desktops its
+// windows are on.
+std::string WhyNoWindow(const Process& process);
 
 // ---- windows and controls
 
