@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Checks of the release package.
 
-    check_release.py package <build tree> <work dir>
+    check_release.py package <build tree> <win32 or win64> <work dir>
         CPack's zip of that tree: named for its version and platform, "sample" in the name and the
         text exactly when the program asks this machine, the checksum file right, and a README.txt
         in UTF-8 with a byte-order mark and CRLF beside the program.
-    check_release.py reproducible <source dir> <toolchain file> <work dir>
+    check_release.py reproducible <source dir> <toolchain file> <win32 or win64> <work dir>
         The sources copied to two folders of different lengths, each built with the package command
         a while apart: the program, its skin library and the zip are the same bytes. A build for a
         real lookup service is not called a sample.
@@ -49,7 +49,7 @@ def make_package(tree, out):
     return os.path.join(out, zips[0]) if zips else None
 
 
-def check_package(tree, out):
+def check_package(tree, platform, out):
     package = make_package(tree, out)
     if not package:
         return
@@ -57,7 +57,7 @@ def check_package(tree, out):
     version = cache_value(tree, "CMAKE_PROJECT_VERSION")
     sample = is_sample(host)
     name = os.path.basename(package)
-    wanted = "SerialLookup-%s-win32%s.zip" % (version, "-sample" if sample else "")
+    wanted = "SerialLookup-%s-%s%s.zip" % (version, platform, "-sample" if sample else "")
     expect(name == wanted, "the zip is %s (is %s)" % (wanted, name))
 
     with open(package + ".sha256", encoding="ascii") as f:
@@ -106,7 +106,7 @@ def build_release(source, toolchain, tree, extra=()):
                    check=True, stdout=subprocess.DEVNULL)
 
 
-def check_reproducible(source, toolchain, work):
+def check_reproducible(source, toolchain, platform, work):
     shutil.rmtree(work, ignore_errors=True)
     # The commit's time, as the package command takes it from git, for copies that have no git.
     if "SOURCE_DATE_EPOCH" not in os.environ:
@@ -138,8 +138,9 @@ def check_reproducible(source, toolchain, work):
         expect(first == second, "%s is the same bytes in both folders (%d and %d bytes)" %
                (what, len(first), len(second)))
     for tree in trees:
-        expect(os.path.basename(work) not in str(read(tree, "app", "shell", "serial_lookup.exe")),
-               "no build folder in the program")
+        for library in (("app", "shell", "serial_lookup.exe"), ("skin", "jedata.dll")):
+            expect(os.path.basename(work).encode() not in read(tree, *library),
+                   "no build folder in %s" % library[-1])
 
     # A build for a real service: configured only, as the name and text come from configuring.
     real = os.path.join(work, "real")
@@ -147,7 +148,8 @@ def check_reproducible(source, toolchain, work):
                   ["-DLOOKUP_HOST=lookup.tovik.example"])
     with open(os.path.join(real, "CPackConfig.cmake"), encoding="utf-8") as f:
         named = re.search(r'set\(CPACK_PACKAGE_FILE_NAME "([^"]*)"\)', f.read())
-    expect(named and named.group(1) == "SerialLookup-%s-win32" % cache_value(real, "CMAKE_PROJECT_VERSION"),
+    wanted = "SerialLookup-%s-%s" % (cache_value(real, "CMAKE_PROJECT_VERSION"), platform)
+    expect(named and named.group(1) == wanted,
            "a build for a real service is named without sample (is %r)" % (named and named.group(1)))
     with open(os.path.join(real, "release", "README.txt"), encoding="utf-8-sig") as f:
         text = f.read()
@@ -158,9 +160,9 @@ def check_reproducible(source, toolchain, work):
 def main():
     mode = sys.argv[1]
     if mode == "package":
-        check_package(sys.argv[2], sys.argv[3])
+        check_package(sys.argv[2], sys.argv[3], sys.argv[4])
     elif mode == "reproducible":
-        check_reproducible(sys.argv[2], sys.argv[3], sys.argv[4])
+        check_reproducible(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
     else:
         sys.exit("unknown mode %s" % mode)
     for failure in failures:
