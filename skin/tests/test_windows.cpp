@@ -255,12 +255,11 @@ void RunXdotool(const std::string& arguments) {
   std::string command = "Z:\\usr\\bin\\xdotool " + arguments;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &info)) {
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-  }
+  // Wine has no process for a Unix program: the handles it hands back are stale stack values,
+  // which may be handles of ours (the thread's desktop, say). They are not closed.
+  PROCESS_INFORMATION not_handles{};
+  CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                 &not_handles);
 }
 
 void MouseButton(bool down) {

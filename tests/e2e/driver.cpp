@@ -61,6 +61,60 @@ void Stop(Process& process) {
   process = {};
 }
 
+namespace {
+
+std::string DesktopName(HDESK desktop) {
+  char name[256] = "";
+  return desktop && GetUserObjectInformationA(desktop, UOI_NAME, name, sizeof name, nullptr) ? name
+                                                                                             : "?";
+}
+
+struct WindowsOfProcess {
+  DWORD process_id;
+  int count;
+};
+
+BOOL CALLBACK CountWindowOfProcess(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<WindowsOfProcess*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner == search->process_id) ++search->count;
+  return TRUE;
+}
+
+struct DesktopSearch {
+  DWORD process_id;
+  std::string found;
+};
+
+BOOL CALLBACK LookOnDesktop(LPSTR name, LPARAM param) {
+  auto* search = reinterpret_cast<DesktopSearch*>(param);
+  HDESK desktop = OpenDesktopA(name, 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
+  if (!desktop) return TRUE;
+  WindowsOfProcess windows{search->process_id, 0};
+  EnumDesktopWindows(desktop, CountWindowOfProcess, reinterpret_cast<LPARAM>(&windows));
+  CloseDesktop(desktop);
+  if (windows.count > 0) {
+    search->found += (search->found.empty() ? "" : ", ") + std::to_string(windows.count) +
+                     " on desktop '" + name + "'";
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::string WhyNoWindow(const Process& process) {
+  DWORD exit_code = 0;
+  if (WaitForExit(process, 0, &exit_code)) {
+    return "the program ended with exit code " + std::to_string(static_cast<int>(exit_code));
+  }
+  DesktopSearch search{process.id, {}};
+  EnumDesktopsA(GetProcessWindowStation(), LookOnDesktop, reinterpret_cast<LPARAM>(&search));
+  return "the program runs, this driver is on desktop '" +
+         DesktopName(GetThreadDesktop(GetCurrentThreadId())) +
+         "', the program's windows: " + (search.found.empty() ? "none" : search.found);
+}
+
 // ---- windows and controls
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
@@ -258,18 +312,17 @@ void MoveMouse(POINT screen) {
 }
 
 void MovePointerThroughX(POINT screen) {
-  // Wine runs a Unix program given to CreateProcess; its handle cannot be waited for, the pointer
-  // can.
+  // Wine runs a Unix program given to CreateProcess but has no process for it: the handles it hands
+  // back are stale stack values, which may be handles of ours. Closing one once closed this
+  // thread's desktop, and every program started after that opened a desktop of its own, unseen.
+  // So they are left alone, and the pointer arriving is what tells.
   std::string command = "Z:\\usr\\bin\\xdotool mousemove " + std::to_string(screen.x) + " " +
                         std::to_string(screen.y);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &info)) {
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-  }
+  PROCESS_INFORMATION not_handles{};
+  CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                 &not_handles);
   WaitUntil(
       [&] {
         POINT at;

@@ -36,6 +36,9 @@ Process Start(const std::wstring& executable, const std::wstring& environment = 
 bool WaitForExit(const Process& process, DWORD timeout_ms, DWORD* exit_code);
 // Ends it when still running and gives the handle back.
 void Stop(Process& process);
+// Why a started program shows no window here: the exit code it ended with, or the desktops its
+// windows are on.
+std::string WhyNoWindow(const Process& process);
 
 // ---- windows and controls
 

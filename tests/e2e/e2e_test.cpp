@@ -304,11 +304,20 @@ void ExpectPasted(const std::string& gbk, const std::wstring& unicode) {
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
+    // What kept one start from showing its window keeps the later ones too: rather than each
+    // waiting as long, the run ends with that one's reason.
+    if (no_window_before_) GTEST_SKIP() << "not tried: an earlier start showed no window";
     const std::string executable = WindowsPath(Environment("E2E_PROGRAM"));
     program_ = Start(executable);
     ASSERT_NE(program_.handle, nullptr) << "cannot start " << executable;
-    main_ = WaitForWindow(kMainTitle.c_str());
-    ASSERT_NE(main_, nullptr) << "no window titled " << kMainTitle;
+    WaitUntil([&] {
+      return (main_ = FindTitled(kMainTitle.c_str())) != nullptr ||
+             WaitForSingleObject(program_.handle, 0) == WAIT_OBJECT_0;
+    });
+    if (!main_) {
+      no_window_before_ = true;
+      FAIL() << "no window titled " << kMainTitle << ": " << WhyNoWindow(program_);
+    }
     serial_box_ = Control(main_, main_window::序列号);
     ASSERT_NE(serial_box_, nullptr);
     ASSERT_TRUE(BringToFront(main_));
@@ -375,6 +384,7 @@ class Program : public ::testing::Test {
     }
   }
 
+  static inline bool no_window_before_ = false;
   Process program_;
   HWND main_ = nullptr;
   HWND serial_box_ = nullptr;
