@@ -38,6 +38,8 @@ int MetricOf(Metric slot) { return g_look.metrics[slot]; }
 
 HFONT CaptionFont() {
   if (!g_caption_font) {
+    // A byte gives at most one UTF-16 unit, so the skin file's face always fits.
+    static_assert(sizeof(g_look.title_face) <= LF_FACESIZE);
     LOGFONTW font = SystemCaptionFont();
     if (g_look.title_face[0] && WidenText(g_look.title_face, font.lfFaceName, LF_FACESIZE)) {
       font.lfCharSet = DEFAULT_CHARSET;

@@ -13,17 +13,9 @@ bool WidenText(const char* text, wchar_t* out, int capacity) {
   if (capacity <= 0) return false;
   out[0] = L'\0';
   if (!text || !*text) return true;
-  const UINT code_page = TextCodePage();
-  const int needed = MultiByteToWideChar(code_page, 0, text, -1, nullptr, 0);
-  if (needed <= 0) return false;
-  if (needed <= capacity) return MultiByteToWideChar(code_page, 0, text, -1, out, capacity) > 0;
-  // Too long (a face name): the characters that fit.
-  wchar_t* whole = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, sizeof(wchar_t) * needed));
-  if (!whole) return false;
-  MultiByteToWideChar(code_page, 0, text, -1, whole, needed);
-  lstrcpynW(out, whole, capacity);
-  HeapFree(GetProcessHeap(), 0, whole);
-  return true;
+  if (MultiByteToWideChar(TextCodePage(), 0, text, -1, out, capacity) > 0) return true;
+  out[0] = L'\0';
+  return false;
 }
 
 WideText::WideText(const char* text) {

@@ -8,7 +8,8 @@
 
 namespace skin {
 
-// Into `out` with its terminating zero, cut to `capacity`; false when nothing could be converted.
+// Into `out` with its terminating zero; false, leaving it empty, when it does not fit in `capacity`
+// or cannot be converted.
 bool WidenText(const char* text, wchar_t* out, int capacity);
 
 // A converted text on the process heap (the engine keeps clear of the C++ runtime's allocator).

@@ -55,6 +55,21 @@ void PaintPictureBoxContent(const ControlState& control, HDC dc, const RECT& cli
   }
 }
 
+// The box's look, drawn into a bitmap of its own; null when no bitmap can be had.
+HBITMAP DrawnLook(const ControlState& control, const RECT& client) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP look = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  if (look) {
+    HDC buffer = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(buffer, look);
+    PaintPictureBoxContent(control, buffer, client);
+    SelectObject(buffer, old);
+    DeleteDC(buffer);
+  }
+  ReleaseDC(nullptr, screen);
+  return look;
+}
+
 // A box that still shows its design's carried picture looks the same in every window opened from
 // that design, so that look is the run's, drawn once.
 bool ShowsDesignLook(const ControlState& control, const RECT& client) {
@@ -76,19 +91,11 @@ void PaintPictureBox(HWND hwnd, HDC dc) {
     control->carried = nullptr;
   }
   if (!look) {
-    HDC screen = GetDC(nullptr);
-    control->appearance = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    ReleaseDC(nullptr, screen);
-    if (!control->appearance) {
+    look = control->appearance = DrawnLook(*control, client);
+    if (!look) {
       PaintPictureBoxContent(*control, dc, client);
       return;
     }
-    HDC buffer = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(buffer, control->appearance);
-    PaintPictureBoxContent(*control, buffer, client);
-    SelectObject(buffer, old);
-    DeleteDC(buffer);
-    look = control->appearance;
   }
   HDC source = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(source, look);
@@ -600,18 +607,8 @@ HBITMAP DesignLook(const ControlDesign& design) {
   }
   ControlState box{&design};
   box.picture = CarriedPicture(*design.picture);
-  const RECT client{0, 0, design.size.width, design.size.height};
-  HDC screen = GetDC(nullptr);
-  HBITMAP look = CreateCompatibleBitmap(screen, client.right, client.bottom);
-  if (look) {
-    HDC buffer = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(buffer, look);
-    PaintPictureBoxContent(box, buffer, client);
-    SelectObject(buffer, old);
-    DeleteDC(buffer);
-    made.push_back({&design, background, look});
-  }
-  ReleaseDC(nullptr, screen);
+  HBITMAP look = DrawnLook(box, {0, 0, design.size.width, design.size.height});
+  if (look) made.push_back({&design, background, look});
   return look;
 }
 
