@@ -8,8 +8,11 @@
 // up to its first zero byte; empty on every failure.
 Text HttpGetText(std::string_view url);
 
-// The whole resource at `url` (WinINet through the import table, one session for the process).
+// The whole resource at `url` (WinINet bound through the library entry table, one session for the
+// process).
 ByteBuffer FetchFile(std::string_view url);
+// Closes that session; the shell's cleanup does, before it gives WinINet back.
+void CloseDownloadSession();
 
 // The request engine with all its parameters, over the library entry table.
 ByteBuffer HttpRequest(std::string_view url, const HttpRequestArgs& args = {});

@@ -9,6 +9,7 @@
 #include "skin/gdi_paint.h"
 #include "skin/skin_look.h"
 #include "skin/subclass.h"
+#include "skin/system_library.h"
 #include "skin/window_data.h"
 
 namespace skin {
@@ -297,8 +298,8 @@ void UpdateCornerRegion(HWND window, FrameState& state) {
 void TurnOffSystemFrame(HWND window) {
   using SetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
   using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
-  static HMODULE dwm = LoadLibraryA("dwmapi.dll");
-  static HMODULE theme = LoadLibraryA("uxtheme.dll");
+  static HMODULE dwm = LoadSystemLibrary(L"dwmapi.dll");
+  static HMODULE theme = LoadSystemLibrary(L"uxtheme.dll");
   // Through void (*)(), the one function type every other may be cast from without a warning.
   using AnyFunction = void (*)();
   static auto set_attribute = dwm ? reinterpret_cast<SetAttribute>(reinterpret_cast<AnyFunction>(

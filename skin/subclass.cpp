@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "skin/system_library.h"
+
 namespace skin {
 namespace {
 
@@ -20,7 +22,7 @@ static_assert(std::is_same_v<DefFn, decltype(&::DefSubclassProc)>);
 
 // Loaded once and kept: subclassed windows call into it until they are destroyed.
 HMODULE Comctl32() {
-  static HMODULE comctl32 = LoadLibraryA("comctl32.dll");
+  static HMODULE comctl32 = LoadSystemLibrary(L"comctl32.dll");
   return comctl32;
 }
 

@@ -1,5 +1,5 @@
 // Entries the program binds by name at their first use, not through the import table: the WinINet
-// entries of the request engine and the skin engine's SkinH_AttachEx.
+// entries of the request engine and the picture download, and the skin engine's SkinH_AttachEx.
 #pragma once
 
 #include <windows.h>
@@ -7,7 +7,8 @@
 #include <string_view>
 
 // Rows of the library entry table. The two HttpSendRequestA rows are two declarations of one entry,
-// each bound on its own first use.
+// each bound on its own first use. The download shares the engine's rows where it calls the same
+// entry and has three of its own.
 enum LibraryRow : int {
   kRowInternetOpenA = 1,
   kRowInternetCloseHandle = 2,
@@ -18,15 +19,22 @@ enum LibraryRow : int {
   kRowInternetReadFile = 7,
   kRowHttpQueryInfoA = 8,
   kRowSkinHAttachEx = 9,
+  kRowInternetCanonicalizeUrlA = 10,
+  kRowInternetCrackUrlA = 11,
+  kRowInternetSetOptionA = 12,
 };
 
-// The entry's address, loading its library on first use: from the program folder first, then
-// through the standard search. A library or entry that cannot be found ends the program through
-// FatalError.
+// The entry's address, loading its library on first use. WinINet comes from the system folder
+// only. The skin engine comes from the program folder first (the way to use another skin
+// library), then from the copy the program wrote into C:\Windows, then from its last resort. A
+// library or entry that cannot be found ends the program through FatalError.
 FARPROC BindLibraryEntry(int row);
 
-// A last place to load the row's library from, after the program folder and the standard search:
-// a copy the program wrote itself where it could.
+// Where the program writes the skin engine at every start, whatever the machine's Windows folder.
+inline constexpr wchar_t kSkinEngineWrittenPath[] = L"C:\\Windows\\jedata.dll";
+
+// A last place to load the skin engine from, after the program folder and C:\Windows: a copy the
+// program wrote itself where it could.
 void SetLastResortLibrary(int row, std::wstring_view path);
 
 // Gives back every library handle the table holds; the rows start empty again.

@@ -8,10 +8,12 @@
 #include "app/platform/fatal_error.h"
 #include "app/platform/library_table.h"
 #include "app/platform/shell_state.h"
+#include "app/platform/system_library.h"
 #include "app/shell/apply_skin.h"
 #include "app/shell/program_folder.h"
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/toolkit.h"
+#include "http/internet.h"
 #include "lookup/lookup.h"
 #include "ui/details_window.h"
 #include "ui/error_window.h"
@@ -39,6 +41,7 @@ std::wstring ExecutablePath() {
 void Cleanup() {
   toolkit::DiscardToolkitState();
   RunExitRoutine();
+  CloseDownloadSession();  // while WinINet is still loaded
   FreeBoundLibraries();
   OleUninitialize();
 }
@@ -59,6 +62,8 @@ int RunMessageLoop() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // Before anything is loaded by name: nothing lying beside the program may run inside it.
+  ProtectLibrarySearch();
   // First of all: every allocation from here on may fail, and must end in the box.
   SetCleanupRoutine(Cleanup);
   InstallFatalErrorBox();

@@ -1,6 +1,8 @@
-// The request engine's seam filled through the library entry table: each entry of "wininet.dll" is
-// bound by name at its first use. A by-name entry is called through a type of our own, so each is
-// held to the SDK's declaration, calling convention included.
+// The seams of the request engine and the picture download filled through the library entry table:
+// each entry of "wininet.dll" is bound by name at its first use, from the system folder. WinINet is
+// not in the import table, where Windows would look for it beside the program first. A by-name
+// entry is called through a type of our own, so each is held to the SDK's declaration, calling
+// convention included.
 #include <windows.h>
 #include <wininet.h>
 
@@ -86,8 +88,46 @@ int Query(InternetHandle request, std::uint32_t level, void* buffer, std::uint32
   return ok;
 }
 
+int Canonicalize(const char* url, char* buffer, std::uint32_t* length, std::uint32_t flags) {
+  using Fn = BOOL(WINAPI*)(LPCSTR, LPSTR, LPDWORD, DWORD);
+  static_assert(std::is_same_v<Fn, decltype(&::InternetCanonicalizeUrlA)>);
+  DWORD size = *length;
+  const BOOL ok = Entry<Fn>(kRowInternetCanonicalizeUrlA)(url, buffer, &size, flags);
+  *length = size;
+  return ok;
+}
+
+int Crack(const char* url, std::uint32_t url_length, UrlComponents* parts) {
+  using Fn = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD, LPURL_COMPONENTSA);
+  static_assert(std::is_same_v<Fn, decltype(&::InternetCrackUrlA)>);
+  URL_COMPONENTSA c = {};
+  c.dwStructSize = sizeof c;
+  c.lpszHostName = parts->host;
+  c.dwHostNameLength = parts->host_size;
+  c.lpszUserName = parts->user;
+  c.dwUserNameLength = parts->user_size;
+  c.lpszPassword = parts->password;
+  c.dwPasswordLength = parts->password_size;
+  c.lpszUrlPath = parts->path;  // no extra-info buffer: the path keeps the query
+  c.dwUrlPathLength = parts->path_size;
+  if (!Entry<Fn>(kRowInternetCrackUrlA)(url, url_length, 0, &c)) return 0;
+  parts->scheme = c.nScheme;
+  parts->port = c.nPort;
+  return 1;
+}
+
+int SetOption(InternetHandle handle, std::uint32_t option, const void* buffer,
+              std::uint32_t length) {
+  using Fn = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, DWORD);
+  static_assert(std::is_same_v<Fn, decltype(&::InternetSetOptionA)>);
+  return Entry<Fn>(kRowInternetSetOptionA)(handle, option, const_cast<void*>(buffer), length);
+}
+
 const InternetOps kLibraryInternet = {Open, Close,        Connect, OpenRequest,
                                       Send, SendWithBody, Read,    Query};
+
+const DownloadOps kLibraryDownload = {Canonicalize, Crack, Open,  Connect, SetOption,
+                                      OpenRequest,  Send,  Query, Read,    Close};
 
 }  // namespace
 
@@ -98,3 +138,7 @@ ByteBuffer HttpRequest(std::string_view url, const HttpRequestArgs& args) {
 }
 
 Text HttpGetText(std::string_view url) { return HttpGetText(kLibraryInternet, url); }
+
+ByteBuffer FetchFile(std::string_view url) { return FetchFile(kLibraryDownload, url); }
+
+void CloseDownloadSession() { CloseDownloadSession(kLibraryDownload); }

@@ -3,10 +3,15 @@
 system exists on every Windows we support, from XP SP3 on.
 
 An import passes when
-  (a) the MinGW-w64 headers declare it with _WIN32_WINNT and WINVER at 0x0501 (Windows XP), and
-  (b) it is not one of the comctl32 helpers that some shipping comctl32 exports by ordinal only.
-Wine exports all of these by name whatever Windows it reports, so only a check like this one
-shows an import that would keep the program from loading on a real Windows.
+  (a) the MinGW-w64 headers declare it with _WIN32_WINNT and WINVER at 0x0501 (Windows XP),
+  (b) it is not one of the comctl32 helpers that some shipping comctl32 exports by ordinal only, and
+  (c) its library is one that every supported Windows loads from the system folder whatever lies
+      beside the program: any other is looked for in the program's folder first, where a library of
+      that name may be waiting (a downloads folder), and must be bound at run time from the system
+      folder instead.
+Wine exports all of these by name whatever Windows it reports, and prefers its own libraries, so
+only a check like this one shows an import that would keep the program from loading on a real
+Windows, or load a stranger's code into it.
 
   audit_imports.py --objdump OBJDUMP --cc CC FILE...
   audit_imports.py --objdump OBJDUMP --cc CC --expect-caught NAME... -- FILE...
@@ -28,6 +33,14 @@ ORDINAL_ONLY = {
         "RemoveWindowSubclass": 412,
         "DefSubclassProc": 413,
     },
+}
+
+# The libraries that Windows XP SP3 to current Windows 11 all protect (KnownDLLs, the same in the
+# 32-bit list of 64-bit Windows, or imported by one of them): always taken from the system folder.
+PROTECTED_EVERYWHERE = {
+    "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "ole32.dll", "oleaut32.dll",
+    "shell32.dll", "comdlg32.dll", "imagehlp.dll", "rpcrt4.dll", "wldap32.dll", "msvcrt.dll",
+    "ntdll.dll", "shlwapi.dll",
 }
 
 # Headers that declare what our programs may import.
@@ -121,9 +134,16 @@ def audit(objdump, cc, files):
     found, to_declare = [], {}
     ours = {os.path.basename(f).lower() for f in files}
     for path in files:
+        unprotected = set()
         for dll, name, ordinal in read_imports(objdump, path):
             if dll in ours:
                 continue
+            if dll not in PROTECTED_EVERYWHERE and dll not in unprotected:
+                unprotected.add(dll)
+                found.append(f"{path}: {dll}!{name or ordinal}: {dll} is not a library every "
+                             "Windows takes from the system folder only; a copy beside the "
+                             "program would be loaded instead: bind it at run time from the "
+                             "system folder")
             if name is None:
                 continue  # an import by ordinal does not depend on the export's name
             if name in ORDINAL_ONLY.get(dll, {}):

@@ -81,7 +81,8 @@ def check_package(tree, platform, out):
     expect(b"\n" not in readme.replace(b"\r\n", b""), "README.txt ends every line with CRLF")
     text = readme.decode("utf-8-sig")
     for needed in (host, r"C:\Windows\jedata.dll", r"C:\Windows\win8.she", "%TEMP%",
-                   "Windows XP SP3", "Windows 11", "serial_lookup.exe", "查询", "lookup"):
+                   "Windows XP SP3", "Windows 11", "serial_lookup.exe", "查询", "lookup",
+                   "系统文件夹", "system folder only"):
         expect(needed in text, "README.txt mentions %r" % needed)
     expect(("sample" in text) == sample and ("示例" in text) == sample,
            "README.txt says sample in both languages exactly when the host is this machine")

@@ -1,4 +1,4 @@
-// A "wininet.dll" for the program folder that lacks the entries the request engine binds first.
+// A "wininet.dll" planted in the program folder: it lacks the entries the request engine binds.
 #include <windows.h>
 
 extern "C" __declspec(dllexport) BOOL WINAPI InternetCloseHandle(void*) { return TRUE; }

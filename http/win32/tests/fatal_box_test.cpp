@@ -95,10 +95,34 @@ void ExpectBoxAndExit(const std::string& mode, const std::string& text) {
   DeleteFileA(marker.c_str());
 }
 
-TEST(FatalBox, WininetLackingAnEntryEndsTheProgramThroughTheBox) {
+TEST(FatalBox, ALibraryLackingAnEntryEndsTheProgramThroughTheBox) {
   ExpectBoxAndExit("bind",
-                   "运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“wininet.dll”中的输出命令“"
-                   "InternetOpenA”\r\n");
+                   "运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“jedata.dll”中的输出命令“"
+                   "SkinH_AttachEx”\r\n");
+}
+
+// WinINet is the system's own: a wininet.dll beside the program, lacking every entry, neither ends
+// the program nor runs in it.
+TEST(FatalBox, AWininetDllBesideTheProgramIsNotBound) {
+  const std::string folder = Folder();
+  const std::string marker = folder + "\\fatal_probe.marker";
+  DeleteFileA(marker.c_str());
+  std::string command = "\"" + folder + "\\fatal_probe.exe\" \"" + marker + "\" request";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder.c_str(), &startup, &process));
+  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 99);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_TRUE(ended) << "the probe is stuck, probably in a box";
+  EXPECT_EQ(code, 3u);
+  EXPECT_EQ(ReadFile(marker), "returned\n");
+  DeleteFileA(marker.c_str());
 }
 
 TEST(FatalBox, FailedAllocationEndsTheProgramThroughTheBox) {

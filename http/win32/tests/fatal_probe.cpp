@@ -1,8 +1,9 @@
-// Sets up the shell state as the program does, opens a window, then fails: by default with a
-// request (the program-folder wininet.dll lacks InternetOpenA), with a second argument "alloc" by
-// asking for more memory than there is, with "typeahead" the same with a key and a request of its
-// own queued for its window. Writes to the file named by its first argument which of its routines
-// ran, and whatever reached its window.
+// Sets up the shell state as the program does, opens a window, then fails: with a second argument
+// "bind" by binding the skin engine (the program-folder jedata.dll lacks SkinH_AttachEx), with
+// "alloc" by asking for more memory than there is, with "typeahead" the same with a key and a
+// request of its own queued for its window. With "request" it makes a request, which the
+// program-folder wininet.dll, lacking every entry, must not stand in for, and returns 3. Writes to
+// the file named by its first argument which of its routines ran, and whatever reached its window.
 #include <windows.h>
 
 #include <cstdio>
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
   if (mode == "alloc" || mode == "typeahead") {
     char* volatile block = new char[g_too_much];
     delete[] block;
+  } else if (mode == "bind") {
+    CallSkinAttach("", "");
   } else {
     HttpGetText("http://127.0.0.1:1/");
   }

@@ -1,0 +1,346 @@
+// Nothing lying beside the program, or in the folder it is started from, runs inside it. The
+// program is copied into a downloads folder; a first run under Wine's +loaddll trace tells every
+// library that a start, a lookup and Ctrl+C load. A library that records being loaded is then
+// planted under each of those names that the system does not protect, and Wine is told to prefer
+// such copies, as Windows does. run_planting.sh runs this driver on a Wine desktop of its own, with
+// the sample lookup service, its standard error (and so the trace of the programs it starts) going
+// to PLANTING_TRACE.
+//
+//   PLANTING_PROGRAM      the program (a Unix path)
+//   PLANTING_LIBRARY      the recording library
+//   PLANTING_SKIN         a jedata.dll that records being bound (jedata.called beside itself)
+//   PLANTING_SYSTEM_ONLY  a program that imports only libraries the system protects, and ends
+//   PLANTING_TRACE        where the trace lands (a Unix path)
+//   PLANTING_STATUS       file that gets the exit code (the Wine desktop does not hand it back)
+#include <gtest/gtest.h>
+#include <ole2.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "build_config.h"
+#include "tests/e2e/driver.h"
+
+namespace e2e {
+namespace {
+
+const std::string kMainTitle = std::string("Morvane - Tovik - ") + build_config::kMakerUrl;
+const std::string kDetailsTitle = std::string("设备详情 - Tovik ") + build_config::kMakerUrl;
+constexpr int kSerialBox = 4;  // 序列号 of the main window
+
+// Protected on every Windows from XP SP3 to 11 (KnownDLLs, or imported by one): the system takes
+// them from its own folder whatever a program's folder holds. Wine does not model this, so a copy
+// under such a name would load there and tell nothing about Windows.
+const std::set<std::string> kProtectedEverywhere = {
+    "kernel32.dll", "user32.dll",  "gdi32.dll",  "advapi32.dll", "ole32.dll",
+    "oleaut32.dll", "shell32.dll", "msvcrt.dll", "comdlg32.dll", "imagehlp.dll",
+    "rpcrt4.dll",   "wldap32.dll", "ntdll.dll",  "shlwapi.dll",
+};
+// Wine's own display driver, which Windows does not have.
+const std::set<std::string> kWineOnly = {"winex11.drv"};
+
+std::string FileContent(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// ---- the trace
+
+// The file names of every module that the process `process_id` loaded, from +pid,+loaddll lines:
+//   018c:0190:trace:loaddll:build_module Loaded L"C:\\windows\\system32\\wininet.dll" at ...
+std::set<std::string> LoadedBy(DWORD process_id, const std::string& trace) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%04lx:", static_cast<unsigned long>(process_id));
+  std::set<std::string> names;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) != 0 || line.find(":trace:loaddll:") == std::string::npos) continue;
+    const std::size_t open = line.find("Loaded L\"");
+    if (open == std::string::npos) continue;
+    const std::size_t start = open + 9;
+    const std::size_t end = line.find('"', start);
+    if (end == std::string::npos) continue;
+    const std::string path = line.substr(start, end - start);
+    names.insert(Lower(path.substr(path.find_last_of('\\') + 1)));
+  }
+  return names;
+}
+
+// ---- starting programs
+
+struct Start {
+  std::wstring executable;
+  std::wstring folder;  // the current folder it starts in
+  std::wstring debug;   // WINEDEBUG
+  std::wstring planted_log;
+};
+
+// The driver's own environment with the two variables replaced.
+std::wstring EnvironmentFor(const Start& start) {
+  std::wstring block;
+  wchar_t* own = GetEnvironmentStringsW();
+  for (const wchar_t* at = own; *at; at += wcslen(at) + 1) {
+    if (_wcsnicmp(at, L"WINEDEBUG=", 10) == 0 || _wcsnicmp(at, L"PLANTED_LOG=", 12) == 0) continue;
+    block += at;
+    block += L'\0';
+  }
+  FreeEnvironmentStringsW(own);
+  block += L"WINEDEBUG=" + start.debug + L'\0';
+  if (!start.planted_log.empty()) block += L"PLANTED_LOG=" + start.planted_log + L'\0';
+  return block + L'\0';
+}
+
+// Wine's own way to prefer a copy found on the search path over its built-in library, for one
+// program: what WINEDLLOVERRIDES=<names>=n,b does, which Wine takes from the environment of a
+// program started from the shell only.
+constexpr wchar_t kOverridesKey[] = L"Software\\Wine\\AppDefaults\\serial_lookup.exe\\DllOverrides";
+
+void PreferCopiesOnTheSearchPath(const std::set<std::string>& names) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kOverridesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  constexpr wchar_t kNativeFirst[] = L"native,builtin";
+  for (const std::string& name : names) {
+    const std::size_t dot = name.rfind(".dll");
+    const std::wstring module = Wide(dot == name.size() - 4 ? name.substr(0, dot) : name);
+    RegSetValueExW(key, module.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(kNativeFirst),
+                   sizeof kNativeFirst);
+  }
+  RegCloseKey(key);
+}
+
+void PreferBuiltInLibraries() { RegDeleteKeyW(HKEY_CURRENT_USER, kOverridesKey); }
+
+Process Launch(const Start& start) {
+  std::wstring command_line = L"\"" + start.executable + L"\"";
+  std::wstring environment = EnvironmentFor(start);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(start.executable.c_str(), command_line.data(), nullptr, nullptr, FALSE,
+                      CREATE_UNICODE_ENVIRONMENT, environment.data(), start.folder.c_str(),
+                      &startup, &info)) {
+    return {};
+  }
+  CloseHandle(info.hThread);
+  return {info.hProcess, info.dwProcessId};
+}
+
+// ---- what a user does: start, look up the serial in the box, Ctrl+C, close
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = chars;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void EmptyTheClipboard() {
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+}
+
+// Ends with the program's exit code in `exit_code` (99: it had to be ended).
+void StartLookUpCopyAndClose(const Start& start, DWORD* process_id, DWORD* exit_code) {
+  *exit_code = 99;
+  Process process = Launch(start);
+  ASSERT_NE(process.handle, nullptr) << "cannot start " << Gbk(start.executable);
+  *process_id = process.id;
+  const HWND main = WaitForWindow(kMainTitle.c_str(), 20000);
+  if (!main) {
+    ADD_FAILURE() << "no main window: " << WhyNoWindow(process);
+    Stop(process);
+    return;
+  }
+  const HWND box = Control(main, kSerialBox);
+  EXPECT_TRUE(BringToFront(main));
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(main) == box; }, 3000));
+  Tap(VK_RETURN);  // the sample serial the box starts with
+  const HWND details = WaitForWindow(kDetailsTitle.c_str(), 20000);
+  EXPECT_NE(details, nullptr) << "no details window; is the sample service running?";
+  if (details) {
+    EmptyTheClipboard();
+    EXPECT_TRUE(BringToFront(details));
+    Tap('C', {VK_CONTROL});
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText().find(Wide(kDetailsTitle)) == 0; }));
+    Tap(VK_ESCAPE);
+    EXPECT_TRUE(WaitForNoWindow(kDetailsTitle.c_str()));
+  }
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  if (!WaitForExit(process, 15000, exit_code)) *exit_code = 99;
+  Stop(process);
+}
+
+// ---- folders
+
+std::wstring Folder(const wchar_t* path) {
+  CreateDirectoryW(L"C:\\users\\Public\\Downloads", nullptr);
+  CreateDirectoryW(path, nullptr);
+  return path;
+}
+
+void EmptyFolder(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring EnvironmentPath(const char* name) { return Wide(WindowsPath(Environment(name))); }
+
+// ---- the libraries a real run loads
+
+struct Discovery {
+  std::set<std::string> loaded;     // by the program
+  std::set<std::string> by_system;  // by a program that imports only protected libraries
+  std::set<std::string> to_plant;
+};
+
+std::string Joined(const std::set<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "" : " ") + name;
+  return out;
+}
+
+class Planting : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::wstring folder = Folder(L"C:\\users\\Public\\Downloads\\discovery");
+    EmptyFolder(folder);
+    const std::wstring program = folder + L"\\serial_lookup.exe";
+    const std::wstring system_only = folder + L"\\system_only.exe";
+    CopyFileW(EnvironmentPath("PLANTING_PROGRAM").c_str(), program.c_str(), FALSE);
+    CopyFileW(EnvironmentPath("PLANTING_SYSTEM_ONLY").c_str(), system_only.c_str(), FALSE);
+    const std::string trace_path = WindowsPath(Environment("PLANTING_TRACE"));
+
+    DWORD program_id = 0, code = 0;
+    StartLookUpCopyAndClose({program, folder, L"+pid,+loaddll", L""}, &program_id, &code);
+    EXPECT_EQ(code, 0u);
+    Process bare = Launch({system_only, folder, L"+pid,+loaddll", L""});
+    DWORD bare_code = 0;
+    EXPECT_TRUE(WaitForExit(bare, 20000, &bare_code));
+    const DWORD bare_id = bare.id;
+    Stop(bare);
+
+    const std::string trace = FileContent(trace_path);
+    discovery_.loaded = LoadedBy(program_id, trace);
+    discovery_.by_system = LoadedBy(bare_id, trace);
+    for (const std::string& name : discovery_.loaded) {
+      if (discovery_.by_system.count(name) || kProtectedEverywhere.count(name) ||
+          kWineOnly.count(name) || name == "serial_lookup.exe") {
+        continue;
+      }
+      discovery_.to_plant.insert(name);
+    }
+    std::printf(
+        "planting: the program loads %s\nplanting: with the system's libraries: %s\n"
+        "planting: planted: %s\n",
+        Joined(discovery_.loaded).c_str(), Joined(discovery_.by_system).c_str(),
+        Joined(discovery_.to_plant).c_str());
+  }
+
+  // Copies the recording library under every name to plant into `folder` (jedata.dll: the
+  // recording skin), and has Wine search for those names as Windows does.
+  static void Plant(const std::wstring& folder) {
+    for (const std::string& name : discovery_.to_plant) {
+      const bool skin = name == "jedata.dll";
+      CopyFileW(EnvironmentPath(skin ? "PLANTING_SKIN" : "PLANTING_LIBRARY").c_str(),
+                (folder + L"\\" + Wide(name)).c_str(), FALSE);
+    }
+    PreferCopiesOnTheSearchPath(discovery_.to_plant);
+  }
+
+  void TearDown() override { PreferBuiltInLibraries(); }
+
+  static Discovery discovery_;
+};
+
+Discovery Planting::discovery_;
+
+// The trace sees what a real run loads: WinINet for the lookup, the skin engine and what it loads.
+TEST_F(Planting, TheTraceSeesTheLibrariesOfARun) {
+  for (const char* name : {"wininet.dll", "jedata.dll", "comctl32.dll"}) {
+    EXPECT_TRUE(discovery_.to_plant.count(name)) << name << " among " << Joined(discovery_.loaded);
+  }
+}
+
+// Unpacked into a downloads folder that already holds libraries under those names: none of them
+// runs, except the jedata.dll beside it, which is the skin engine it is told to use.
+TEST_F(Planting, NothingBesideTheProgramRunsInItButItsJedataDll) {
+  const std::wstring folder = Folder(L"C:\\users\\Public\\Downloads\\planted");
+  EmptyFolder(folder);
+  const std::wstring program = folder + L"\\serial_lookup.exe";
+  CopyFileW(EnvironmentPath("PLANTING_PROGRAM").c_str(), program.c_str(), FALSE);
+  Plant(folder);
+  const std::wstring log = folder + L"\\planted.log";
+
+  DWORD id = 0, code = 0;
+  StartLookUpCopyAndClose({program, folder, L"-all", log}, &id, &code);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(FileContent(Gbk(log)), "") << "planted libraries that ran in the program";
+  EXPECT_TRUE(Exists(folder + L"\\jedata.called")) << "the jedata.dll beside it was not bound";
+}
+
+// Started from a folder that holds them (a shortcut's start-in folder, a command prompt there),
+// with the program itself in a clean folder: the current folder gives nothing either.
+TEST_F(Planting, NothingInTheFolderItIsStartedFromRunsInIt) {
+  const std::wstring planted = Folder(L"C:\\users\\Public\\Downloads\\current");
+  const std::wstring clean = Folder(L"C:\\users\\Public\\Downloads\\clean");
+  EmptyFolder(planted);
+  EmptyFolder(clean);
+  const std::wstring program = clean + L"\\serial_lookup.exe";
+  CopyFileW(EnvironmentPath("PLANTING_PROGRAM").c_str(), program.c_str(), FALSE);
+  Plant(planted);
+  const std::wstring log = planted + L"\\planted.log";
+
+  DWORD id = 0, code = 0;
+  StartLookUpCopyAndClose({program, planted, L"-all", log}, &id, &code);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(FileContent(Gbk(log)), "") << "planted libraries that ran in the program";
+  EXPECT_FALSE(Exists(planted + L"\\jedata.called")) << "bound the current folder's jedata.dll";
+}
+
+}  // namespace
+}  // namespace e2e
+
+int main(int argc, char** argv) {
+  OleInitialize(nullptr);
+  testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  const std::string status = e2e::Environment("PLANTING_STATUS");
+  if (!status.empty()) {
+    std::ofstream(e2e::WindowsPath(status), std::ios::binary) << result;
+  }
+  OleUninitialize();
+  return result;
+}
