@@ -11,7 +11,8 @@ build=$(cd "$1" && pwd) driver=$2 artifacts=$3 port=$4
 . "$here/../e2e/session.sh"
 
 source "$build/wine-run.sh" --env
-export WINEPREFIX=$build/wine-planting
+# The start-up tests' prefix: they do not run at the same time, and a prefix is 1.3 GB.
+export WINEPREFIX=$build/wine-shell
 e2e_session_dir=$(mktemp -d "${TMPDIR:-/tmp}/planting-session.XXXXXX")
 desktop_pid=
 stop() {
@@ -19,7 +20,7 @@ stop() {
     kill "$desktop_pid" 2>/dev/null
     wait "$desktop_pid" 2>/dev/null
   fi
-  WINEPREFIX=$build/wine-planting wineserver -k >/dev/null 2>&1
+  WINEPREFIX=$build/wine-shell wineserver -k >/dev/null 2>&1
   e2e_session_end
 }
 trap stop EXIT
