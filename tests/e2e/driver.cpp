@@ -284,6 +284,17 @@ void Tap(WORD vk, std::initializer_list<WORD> modifiers) {
   for (auto m = modifiers.end(); m != modifiers.begin();) KeyUp(*--m);
 }
 
+bool CopyWithCtrlC(HWND window) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const DWORD before = GetClipboardSequenceNumber();
+    if (!BringToFront(window)) return false;
+    WaitUntil([] { return GetOpenClipboardWindow() == nullptr; }, 3000);
+    Tap('C', {VK_CONTROL});
+    if (WaitUntil([&] { return GetClipboardSequenceNumber() != before; }, 3000)) return true;
+  }
+  return false;
+}
+
 // Each character goes as itself (KEYEVENTF_UNICODE), not as a key under a held Shift: Wine takes
 // the modifier state from the X server again when a window gets the focus, and on a busy machine
 // that may land in the middle of the typing and drop the Shift.

@@ -82,6 +82,9 @@ void Tap(WORD vk, std::initializer_list<WORD> modifiers = {});
 // Types the characters (code page 936) into the window with the focus, each as a key press of its
 // own.
 void TypeText(std::string_view text);
+// Ctrl+C in the window until the clipboard changes. A copy that meets the clipboard held (by Wine's
+// clipboard manager, say) is dropped, as it is meant to be; a user presses again.
+bool CopyWithCtrlC(HWND window);
 void MoveMouse(POINT screen);
 // The same through the X server's XTEST (xdotool), as a real mouse moves the pointer: Wine asks X
 // where the pointer is when it tracks it for hover, and a SendInput move reaches X only later.

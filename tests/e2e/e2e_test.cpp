@@ -272,19 +272,6 @@ Pasted Paste() {
   return pasted;
 }
 
-// Ctrl+C in the window until the clipboard changes. A copy that meets the clipboard held (by Wine's
-// clipboard manager, say) is dropped, as it is meant to be; a user presses again.
-bool CopyWithCtrlC(HWND window) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const DWORD before = GetClipboardSequenceNumber();
-    if (!BringToFront(window)) return false;
-    WaitUntil([] { return GetOpenClipboardWindow() == nullptr; }, 3000);
-    Tap('C', {VK_CONTROL});
-    if (WaitUntil([&] { return GetClipboardSequenceNumber() != before; }, 3000)) return true;
-  }
-  return false;
-}
-
 // The text both ways byte for byte, each set by the program rather than made up by the system from
 // the other: Unicode as the truth, CF_TEXT in the system's code page (the program's own bytes on a
 // 936 system).
@@ -292,7 +279,9 @@ void ExpectPasted(const std::string& gbk, const std::wstring& unicode) {
   const Pasted pasted = Paste();
   EXPECT_EQ(Wide(gbk), unicode) << "the test's own two texts differ";
   EXPECT_EQ(pasted.text, InSystemCodePage(unicode));
-  if (GetACP() == kProgramCodePage) EXPECT_EQ(pasted.text, gbk);
+  if (GetACP() == kProgramCodePage) {
+    EXPECT_EQ(pasted.text, gbk);
+  }
   EXPECT_EQ(pasted.unicode, unicode);
   ASSERT_GE(pasted.formats.size(), 2u);
   EXPECT_EQ(pasted.formats[0], static_cast<UINT>(CF_UNICODETEXT));

@@ -2,16 +2,16 @@
 // program is copied into a downloads folder; a first run under Wine's +loaddll trace tells every
 // library that a start, a lookup and Ctrl+C load. A library that records being loaded is then
 // planted under each of those names that the system does not protect, and Wine is told to prefer
-// such copies, as Windows does. run_planting.sh runs this driver on a Wine desktop of its own, with
+// such copies, as Windows does. run_shell.sh runs this driver on a Wine desktop of its own, with
 // the sample lookup service, its standard error (and so the trace of the programs it starts) going
-// to PLANTING_TRACE.
+// to SHELL_STDERR.
 //
 //   PLANTING_PROGRAM      the program (a Unix path)
 //   PLANTING_LIBRARY      the recording library
 //   PLANTING_SKIN         a jedata.dll that records being bound (jedata.called beside itself)
 //   PLANTING_SYSTEM_ONLY  a program that imports only libraries the system protects, and ends
-//   PLANTING_TRACE        where the trace lands (a Unix path)
-//   PLANTING_STATUS       file that gets the exit code (the Wine desktop does not hand it back)
+//   SHELL_STDERR          where the trace lands (a Unix path)
+//   SHELL_STATUS          file that gets the exit code (the Wine desktop does not hand it back)
 #include <gtest/gtest.h>
 #include <ole2.h>
 #include <windows.h>
@@ -154,13 +154,6 @@ std::wstring ClipboardText() {
   return text;
 }
 
-void EmptyTheClipboard() {
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
-}
-
 // Ends with the program's exit code in `exit_code` (99: it had to be ended).
 void StartLookUpCopyAndClose(const Start& start, DWORD* process_id, DWORD* exit_code) {
   *exit_code = 99;
@@ -180,10 +173,8 @@ void StartLookUpCopyAndClose(const Start& start, DWORD* process_id, DWORD* exit_
   const HWND details = WaitForWindow(kDetailsTitle.c_str(), 20000);
   EXPECT_NE(details, nullptr) << "no details window; is the sample service running?";
   if (details) {
-    EmptyTheClipboard();
-    EXPECT_TRUE(BringToFront(details));
-    Tap('C', {VK_CONTROL});
-    EXPECT_TRUE(WaitUntil([&] { return ClipboardText().find(Wide(kDetailsTitle)) == 0; }));
+    EXPECT_TRUE(CopyWithCtrlC(details));
+    EXPECT_EQ(ClipboardText().find(Wide(kDetailsTitle)), 0u) << Gbk(ClipboardText());
     Tap(VK_ESCAPE);
     EXPECT_TRUE(WaitForNoWindow(kDetailsTitle.c_str()));
   }
@@ -233,7 +224,7 @@ std::string Joined(const std::set<std::string>& names) {
 }
 
 class Planting : public ::testing::Test {
- protected:
+ public:
   static void SetUpTestSuite() {
     const std::wstring folder = Folder(L"C:\\users\\Public\\Downloads\\discovery");
     EmptyFolder(folder);
@@ -241,7 +232,7 @@ class Planting : public ::testing::Test {
     const std::wstring system_only = folder + L"\\system_only.exe";
     CopyFileW(EnvironmentPath("PLANTING_PROGRAM").c_str(), program.c_str(), FALSE);
     CopyFileW(EnvironmentPath("PLANTING_SYSTEM_ONLY").c_str(), system_only.c_str(), FALSE);
-    const std::string trace_path = WindowsPath(Environment("PLANTING_TRACE"));
+    const std::string trace_path = WindowsPath(Environment("SHELL_STDERR"));
 
     DWORD program_id = 0, code = 0;
     StartLookUpCopyAndClose({program, folder, L"+pid,+loaddll", L""}, &program_id, &code);
@@ -280,6 +271,7 @@ class Planting : public ::testing::Test {
     PreferCopiesOnTheSearchPath(discovery_.to_plant);
   }
 
+ protected:
   void TearDown() override { PreferBuiltInLibraries(); }
 
   static Discovery discovery_;
@@ -294,40 +286,43 @@ TEST_F(Planting, TheTraceSeesTheLibrariesOfARun) {
   }
 }
 
+// The program copied into `program_folder` and started in `start_folder`, which holds the planted
+// libraries: what ran of them, and whether the planted jedata.dll was bound.
+struct PlantedRun {
+  std::string ran;
+  bool planted_skin_bound;
+};
+
+PlantedRun RunAmongPlantedLibraries(const std::wstring& program_folder,
+                                    const std::wstring& start_folder) {
+  EmptyFolder(program_folder);
+  EmptyFolder(start_folder);
+  const std::wstring program = program_folder + L"\\serial_lookup.exe";
+  CopyFileW(EnvironmentPath("PLANTING_PROGRAM").c_str(), program.c_str(), FALSE);
+  Planting::Plant(start_folder);
+  const std::wstring log = start_folder + L"\\planted.log";
+  DWORD id = 0, code = 0;
+  StartLookUpCopyAndClose({program, start_folder, L"-all", log}, &id, &code);
+  EXPECT_EQ(code, 0u);
+  return {FileContent(Gbk(log)), Exists(start_folder + L"\\jedata.called")};
+}
+
 // Unpacked into a downloads folder that already holds libraries under those names: none of them
 // runs, except the jedata.dll beside it, which is the skin engine it is told to use.
 TEST_F(Planting, NothingBesideTheProgramRunsInItButItsJedataDll) {
   const std::wstring folder = Folder(L"C:\\users\\Public\\Downloads\\planted");
-  EmptyFolder(folder);
-  const std::wstring program = folder + L"\\serial_lookup.exe";
-  CopyFileW(EnvironmentPath("PLANTING_PROGRAM").c_str(), program.c_str(), FALSE);
-  Plant(folder);
-  const std::wstring log = folder + L"\\planted.log";
-
-  DWORD id = 0, code = 0;
-  StartLookUpCopyAndClose({program, folder, L"-all", log}, &id, &code);
-  EXPECT_EQ(code, 0u);
-  EXPECT_EQ(FileContent(Gbk(log)), "") << "planted libraries that ran in the program";
-  EXPECT_TRUE(Exists(folder + L"\\jedata.called")) << "the jedata.dll beside it was not bound";
+  const PlantedRun run = RunAmongPlantedLibraries(folder, folder);
+  EXPECT_EQ(run.ran, "") << "planted libraries that ran in the program";
+  EXPECT_TRUE(run.planted_skin_bound) << "the jedata.dll beside it was not bound";
 }
 
 // Started from a folder that holds them (a shortcut's start-in folder, a command prompt there),
 // with the program itself in a clean folder: the current folder gives nothing either.
 TEST_F(Planting, NothingInTheFolderItIsStartedFromRunsInIt) {
-  const std::wstring planted = Folder(L"C:\\users\\Public\\Downloads\\current");
-  const std::wstring clean = Folder(L"C:\\users\\Public\\Downloads\\clean");
-  EmptyFolder(planted);
-  EmptyFolder(clean);
-  const std::wstring program = clean + L"\\serial_lookup.exe";
-  CopyFileW(EnvironmentPath("PLANTING_PROGRAM").c_str(), program.c_str(), FALSE);
-  Plant(planted);
-  const std::wstring log = planted + L"\\planted.log";
-
-  DWORD id = 0, code = 0;
-  StartLookUpCopyAndClose({program, planted, L"-all", log}, &id, &code);
-  EXPECT_EQ(code, 0u);
-  EXPECT_EQ(FileContent(Gbk(log)), "") << "planted libraries that ran in the program";
-  EXPECT_FALSE(Exists(planted + L"\\jedata.called")) << "bound the current folder's jedata.dll";
+  const PlantedRun run = RunAmongPlantedLibraries(Folder(L"C:\\users\\Public\\Downloads\\clean"),
+                                                  Folder(L"C:\\users\\Public\\Downloads\\current"));
+  EXPECT_EQ(run.ran, "") << "planted libraries that ran in the program";
+  EXPECT_FALSE(run.planted_skin_bound) << "bound the current folder's jedata.dll";
 }
 
 }  // namespace
@@ -337,7 +332,8 @@ int main(int argc, char** argv) {
   OleInitialize(nullptr);
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
-  const std::string status = e2e::Environment("PLANTING_STATUS");
+  // Under the Wine desktop the exit code goes no further than explorer: the script reads this file.
+  const std::string status = e2e::Environment("SHELL_STATUS");
   if (!status.empty()) {
     std::ofstream(e2e::WindowsPath(status), std::ios::binary) << result;
   }

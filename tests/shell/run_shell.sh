@@ -3,7 +3,9 @@
 # driver and the program on a Wine virtual desktop of an Xvfb of their own, in a Wine prefix of
 # their own (the tests replace files in its C:\Windows and make them read-only), with the sample
 # lookup service on the port the end-to-end copy of the program was built for. Screenshots land in
-# the artifacts folder as PNG. Everything started here is stopped here.
+# the artifacts folder as PNG. With SHELL_STDERR set, the driver's standard error, which the programs
+# it starts inherit (Wine's traces among it), goes to that file. Everything started here is stopped
+# here.
 #
 #   run_shell.sh <build dir> <shell_driver.exe> <artifacts dir> <service port> [driver arguments]
 set -u
@@ -40,7 +42,9 @@ fi
 
 status=$e2e_session_dir/status
 export SHELL_ARTIFACTS=$artifacts SHELL_STATUS=$status SHELL_REPORT=$e2e_session_dir/report
-"$WINE" explorer "/desktop=shell,1280x1024" "$(e2e_windows_path "$driver")" "$@" &
+[ -z "${SHELL_STDERR:-}" ] || : >"$SHELL_STDERR"
+"$WINE" explorer "/desktop=shell,1280x1024" "$(e2e_windows_path "$driver")" "$@" \
+  2>"${SHELL_STDERR:-/dev/stderr}" &
 desktop_pid=$!
 wait "$desktop_pid"
 desktop_pid=
