@@ -5,6 +5,7 @@
 #include "app/platform/fatal_error.h"
 #include "app/platform/library_table.h"
 #include "app/platform/shell_state.h"
+#include "app/platform/system_library.h"
 
 namespace {
 
@@ -40,6 +41,29 @@ TEST(ShellState, ExitRoutineRunsOnceAndCanBeDropped) {
   ClearExitRoutine();
   RunExitRoutine();
   EXPECT_EQ(g_exit_runs, 1);
+}
+
+std::wstring ModuleFolder(HMODULE module) {
+  wchar_t path[MAX_PATH] = {};
+  std::wstring folder(path, GetModuleFileNameW(module, path, MAX_PATH));
+  return folder.substr(0, folder.rfind(L'\\'));
+}
+
+std::wstring SystemFolder() {
+  wchar_t folder[MAX_PATH] = {};
+  return std::wstring(folder, GetSystemDirectoryW(folder, MAX_PATH));
+}
+
+// Both ways, with the search flags and by the full path, load the system folder's copy, and
+// nothing for a name the system folder does not hold.
+TEST(SystemLibrary, ComesFromTheSystemFolderOrNotAtAll) {
+  for (const auto load : {LoadSystemLibrary, LoadSystemLibraryByPath}) {
+    HMODULE wininet = load(L"wininet.dll");
+    ASSERT_NE(wininet, nullptr);
+    EXPECT_EQ(_wcsicmp(ModuleFolder(wininet).c_str(), SystemFolder().c_str()), 0);
+    FreeLibrary(wininet);
+    EXPECT_EQ(load(L"jedata.dll"), nullptr);
+  }
 }
 
 TEST(LibraryTable, BindsEveryWininetRowAndKeepsTheAddress) {

@@ -46,9 +46,12 @@ constexpr const wchar_t* kLoadedByNameOnOurBehalf[] = {
 
 HMODULE LoadSystemLibrary(const wchar_t* name) {
   if (HasSearchFlags()) return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return LoadSystemLibraryByPath(name);
+}
+
+HMODULE LoadSystemLibraryByPath(const wchar_t* name) {
   const std::wstring path = SystemFolderPath(name);
   if (path.empty()) return nullptr;
-  // A full path with the altered search: the library's own imports come from its folder first.
   return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
@@ -60,5 +63,6 @@ void ProtectLibrarySearch() {
       set_default_directories && set_default_directories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   SetDllDirectoryW(L"");  // the current folder leaves the search (Windows XP SP1 and later)
   if (system_folder_only) return;
-  for (const wchar_t* name : kLoadedByNameOnOurBehalf) LoadSystemLibrary(name);  // kept for the run
+  for (const wchar_t* name : kLoadedByNameOnOurBehalf)
+    LoadSystemLibraryByPath(name);  // kept for the run
 }

@@ -8,6 +8,9 @@
 // Loads `name` (a bare file name such as L"wininet.dll") from the system folder, and its own
 // imports from there too. Null when it is not there.
 HMODULE LoadSystemLibrary(const wchar_t* name);
+// What it does where LoadLibraryExW lacks the search flags (Windows XP, Vista and 7 without their
+// loader update): the full path in the system folder, the library's imports from there first.
+HMODULE LoadSystemLibraryByPath(const wchar_t* name);
 
 // First thing at start, before anything is loaded by name: takes the program and current folders
 // out of the search for every library the system loads on the program's behalf. Where the system
