@@ -15,7 +15,8 @@ namespace {
 constexpr UINT_PTR kButtonSubclassId = 0x53484542;  // "SHEB"
 constexpr UINT_PTR kEdgeSubclassId = 0x53484545;    // "SHEE"
 // At 96 DPI, as every length of the look.
-constexpr int kTextPadding = 3;   // between a button's border and its text
+constexpr int kTextPadding = 3;   // between a button's border and its text, left and right
+constexpr int kTextMargin = 1;    // and above and below
 constexpr int kFocusInset = 2;    // between a button's border and its focus rectangle
 constexpr int kInsideBorder = 1;  // the border an edit box with WS_BORDER draws in its client area
 
@@ -119,7 +120,7 @@ void PaintButton(HWND button, HDC target, const ButtonState& state) {
 
   RECT text_area = client;
   InflateRect(&text_area, -(border_width + ScaleToDpi(kTextPadding, dpi)),
-              -(border_width + ScaleToDpi(1, dpi)));
+              -(border_width + ScaleToDpi(kTextMargin, dpi)));
   DrawButtonText(o.dc, button, text_area, enabled, ui_state);
   if (focused && !(ui_state & UISF_HIDEFOCUS)) {
     RECT focus = client;

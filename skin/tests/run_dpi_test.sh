@@ -25,42 +25,12 @@ if [ -z "$prefix" ] || [ -z "$exe" ] || [ -z "$frames" ] || [ "${1:-}" != 96 ]; 
   exit 2
 fi
 
-export WINEPREFIX=$prefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}mscoree,mshtml="
-wine=${WINE:-wine}
-work=$(mktemp -d "${TMPDIR:-/tmp}/skin-dpi.XXXXXX")
-xvfb_pid=""
 screen=2048x1536  # room for the largest test window at 200 %
-
-cleanup() {
-  WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/gui_session.sh"
+trap gui_session_end EXIT
 trap 'exit 130' INT TERM
-
-# Xvfb takes a free display number itself and says which: no other starter can take the same.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-display=$(tr -d '\n ' <"$work/display")
-if [ -z "$display" ]; then
-  echo "run_dpi_test.sh: could not start Xvfb" >&2
-  exit 1
-fi
-export DISPLAY=":$display"
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine" wineboot --init >/dev/null 2>&1
-fi
+gui_session_begin "$prefix" "$screen" || exit 1
 mkdir -p "$frames"
 rm -f "$frames"/*.bmp "$frames"/*.txt
 

@@ -25,41 +25,11 @@ if [ -z "$prefix" ] || [ -z "$exe" ]; then
   exit 2
 fi
 
-export WINEPREFIX=$prefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}mscoree,mshtml="
-wine=${WINE:-wine}
-work=$(mktemp -d "${TMPDIR:-/tmp}/skin-gui.XXXXXX")
-xvfb_pid=""
-
-cleanup() {
-  WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/gui_session.sh"
+trap gui_session_end EXIT
 trap 'exit 130' INT TERM
-
-# Xvfb takes a free display number itself and says which: no other starter can take the same.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-display=$(tr -d '\n ' <"$work/display")
-if [ -z "$display" ]; then
-  echo "run_gui_test.sh: could not start Xvfb" >&2
-  exit 1
-fi
-export DISPLAY=":$display"
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine" wineboot --init >/dev/null 2>&1
-fi
+gui_session_begin "$prefix" 1280x1024 || exit 1
 
 desktop="skin$$,1280x1024"
 in_wine() { echo "Z:$1"; }
