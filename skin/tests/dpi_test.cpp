@@ -172,10 +172,13 @@ TEST_F(ScaledLook, FrameLengthsFollowTheScale) {
   const int middle_row = e.height / 2;
   // The close box in its hover colour, measured from the window's right edge inwards.
   const COLORREF hover = Colour(skin::kCloseHover);
-  // Along the band's first row, which the box's symbol, centred, does not reach.
-  const int box_width = RunLength(e, e.width - line_ - 1, error_.band_top, -1, 0, hover);
-  const int box_height = RunLength(e, e.width - line_ - 1, error_.band_top, 0, 1, hover);
-  RECT box = {e.width - line_ - box_width, error_.band_top, e.width - line_, error_.band_bottom};
+  // Inside the outer line as drawn, along the band's first row, which the box's symbol, centred,
+  // does not reach.
+  const int right =
+      e.width - RunLength(e, e.width - 1, middle_row, -1, 0, Colour(skin::kFrameLineActive));
+  const int box_width = RunLength(e, right - 1, error_.band_top, -1, 0, hover);
+  const int box_height = RunLength(e, right - 1, error_.band_top, 0, 1, hover);
+  RECT box = {right - box_width, error_.band_top, right, error_.band_bottom};
   RECT glyph = InkBox(e, box, hover);
   const int border = error_.geometry.client_origin.x;
   const double line = std::min<double>(Exact(look_.metrics[skin::kFrameLineWidth]), border);
