@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "skin/display_scale.h"
+#include "skin/dpi_functions.h"
 #include "skin/gdi_paint.h"
 #include "skin/skin_look.h"
 #include "skin/subclass.h"
@@ -12,7 +14,11 @@ namespace {
 
 constexpr UINT_PTR kButtonSubclassId = 0x53484542;  // "SHEB"
 constexpr UINT_PTR kEdgeSubclassId = 0x53484545;    // "SHEE"
-constexpr int kTextPadding = 3;
+// At 96 DPI, as every length of the look.
+constexpr int kTextPadding = 3;   // between a button's border and its text, left and right
+constexpr int kTextMargin = 1;    // and above and below
+constexpr int kFocusInset = 2;    // between a button's border and its focus rectangle
+constexpr int kInsideBorder = 1;  // the border an edit box with WS_BORDER draws in its client area
 
 struct ButtonState {
   bool hover = false;
@@ -107,16 +113,19 @@ void PaintButton(HWND button, HDC target, const ButtonState& state) {
   } else if (focused || is_default) {
     border = kButtonBorderFocus;
   }
-  int border_width = MetricOf(kControlBorderWidth);
+  const UINT dpi = WindowDpi(button);
+  int border_width = LengthOf(kControlBorderWidth, dpi);
   FillSolid(o.dc, client, ColourOf(face));
   FillRing(o.dc, client, border_width, ColourOf(border));
 
   RECT text_area = client;
-  InflateRect(&text_area, -(border_width + kTextPadding), -(border_width + 1));
+  InflateRect(&text_area, -(border_width + ScaleToDpi(kTextPadding, dpi)),
+              -(border_width + ScaleToDpi(kTextMargin, dpi)));
   DrawButtonText(o.dc, button, text_area, enabled, ui_state);
   if (focused && !(ui_state & UISF_HIDEFOCUS)) {
     RECT focus = client;
-    InflateRect(&focus, -(border_width + 2), -(border_width + 2));
+    const int inset = border_width + ScaleToDpi(kFocusInset, dpi);
+    InflateRect(&focus, -inset, -inset);
     SetTextColor(o.dc, ColourOf(kButtonText));
     SetBkColor(o.dc, ColourOf(face));
     DrawFocusRect(o.dc, &focus);
@@ -191,6 +200,7 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wparam, LPARAM lpa
     case WM_KEYUP:
     case WM_CAPTURECHANGED:
     case WM_UPDATEUISTATE:
+    case kDpiChangedAfterParent:
     case WM_STYLECHANGED:
     case BM_SETSTATE:
     case BM_SETSTYLE:
@@ -244,7 +254,8 @@ void PaintEdge(HWND control, EdgeData edge) {
   // Scroll bars may widen the right and bottom insets; the border is as wide as the top-left one.
   int thickness = std::min(origin.x - outer.left, origin.y - outer.top);
   bool inside = thickness <= 0 && edge.border_inside;
-  if (inside) thickness = 1;
+  const UINT dpi = WindowDpi(control);
+  if (inside) thickness = ScaleToDpi(kInsideBorder, dpi);
   if (thickness <= 0) return;
   HDC dc = inside ? GetDC(control) : GetWindowDC(control);
   if (!dc) return;
@@ -254,7 +265,7 @@ void PaintEdge(HWND control, EdgeData edge) {
   } else if (edge.kind == EdgeKind::kEdit && GetFocus() == control) {
     line = kEditBorderFocus;
   }
-  int line_width = std::min(MetricOf(kControlBorderWidth), thickness);
+  int line_width = std::min(LengthOf(kControlBorderWidth, dpi), thickness);
   RECT area = {0, 0, outer.right - outer.left, outer.bottom - outer.top};
   if (inside) GetClientRect(control, &area);
   HBRUSH background = BackgroundBrush(control, dc, edge.kind);
@@ -288,7 +299,8 @@ LRESULT CALLBACK EdgeProc(HWND control, UINT message, WPARAM wparam, LPARAM lpar
     case WM_KILLFOCUS:
     case WM_ENABLE:
     case WM_STYLECHANGED:
-    case EM_SETREADONLY: {
+    case EM_SETREADONLY:
+    case kDpiChangedAfterParent: {
       LRESULT result = DefaultSubclassProc(control, message, wparam, lparam);
       if (IsWindow(control) && IsWindowVisible(control)) PaintEdge(control, edge);
       return result;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "skin/display_scale.h"
+#include "skin/dpi_functions.h"
 #include "skin/gdi_paint.h"
 #include "skin/skin_look.h"
 #include "skin/subclass.h"
@@ -19,15 +21,22 @@ constexpr UINT_PTR kSubclassId = 0x53484546;  // "SHEF"
 // Sent by the theme engine of XP and later to paint the caption and frame behind our back.
 constexpr UINT kUahDrawCaption = 0x00AE;
 constexpr UINT kUahDrawFrame = 0x00AF;
-constexpr int kTitleGap = 5;  // between the icon and the title
+// Lengths at 96 DPI, as every length of the look.
+constexpr int kTitleGap = 5;   // between the icon and the title
+constexpr int kBoxMargin = 2;  // around a box's symbol, and the restore symbol's offset
+constexpr int kIconSlack = 2;  // right of the icon, still the system menu's
 
 struct FrameState {
   bool active = false;
   int hot = HTNOWHERE;      // caption box under the pointer
   int pressed = HTNOWHERE;  // caption box the left button went down on, while it is held
   bool pressed_inside = false;
-  SIZE region_size = {};  // the window size the rounded corners were cut for; 0 when none
-  bool framed = false;    // the first WM_NCPAINT has come
+  SIZE region_size = {};        // the window size the rounded corners were cut for; 0 when none
+  UINT region_dpi = 0;          // and the scale they were cut at
+  HICON icon_source = nullptr;  // the window's icon as last drawn
+  int icon_size = 0;            // and the size it was drawn at
+  HICON icon_copy = nullptr;    // ours: the icon at that size when the source has another size
+  bool framed = false;          // the first WM_NCPAINT has come
 };
 
 struct CaptionBox {
@@ -38,6 +47,7 @@ struct CaptionBox {
 
 // Everything in window coordinates, origin at the window's top-left corner.
 struct FrameLayout {
+  UINT dpi = kDefaultDpi;
   int width = 0, height = 0;
   RECT client = {};
   int line = 0;       // outer frame line
@@ -78,6 +88,7 @@ HICON WindowIcon(HWND window) {
 
 FrameLayout LayoutFrame(HWND window) {
   FrameLayout f;
+  f.dpi = WindowDpi(window);
   RECT outer;
   GetWindowRect(window, &outer);
   f.width = outer.right - outer.left;
@@ -89,7 +100,7 @@ FrameLayout LayoutFrame(HWND window) {
   f.client = {origin.x - outer.left, origin.y - outer.top, origin.x - outer.left + client.right,
               origin.y - outer.top + client.bottom};
   int border = std::max(0L, std::min(f.client.left, f.height - f.client.bottom));
-  f.line = std::min(MetricOf(kFrameLineWidth), border);
+  f.line = std::min(LengthOf(kFrameLineWidth, f.dpi), border);
   f.caption = {f.line, f.line, f.width - f.line, f.client.top};
   if (f.caption.bottom <= f.caption.top) return f;
 
@@ -98,7 +109,7 @@ FrameLayout LayoutFrame(HWND window) {
   // A sizing border stays free for sizing; on a fixed frame the boxes sit flush in the corner.
   RECT band =
       (style & WS_THICKFRAME) ? RECT{border, border, f.width - border, f.client.top} : f.caption;
-  int box_width = std::min<int>(MetricOf(kCaptionButtonWidth), (band.right - band.left) / 4);
+  int box_width = std::min<int>(LengthOf(kCaptionButtonWidth, f.dpi), (band.right - band.left) / 4);
   int right = band.right;
   auto add_box = [&](int code, bool enabled) {
     f.boxes[f.box_count++] = {code, {right - box_width, band.top, right, band.bottom}, enabled};
@@ -112,17 +123,17 @@ FrameLayout LayoutFrame(HWND window) {
     }
   }
 
-  int left = std::max<int>(border, f.line) + MetricOf(kTitleIndent);
+  int left = std::max<int>(border, f.line) + LengthOf(kTitleIndent, f.dpi);
   if ((style & WS_SYSMENU) && !(ex_style & (WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW))) {
     f.icon = WindowIcon(window);
   }
   if (f.icon) {
-    int size = GetSystemMetrics(SM_CXSMICON);
+    int size = SystemMetricForDpi(SM_CXSMICON, f.dpi);
     int top = f.caption.top + (f.caption.bottom - f.caption.top - size) / 2;
     f.icon_rect = {left, top, left + size, top + size};
-    left += size + kTitleGap;
+    left += size + ScaleToDpi(kTitleGap, f.dpi);
   }
-  f.title = {left, f.caption.top, right - kTitleGap, f.caption.bottom};
+  f.title = {left, f.caption.top, right - ScaleToDpi(kTitleGap, f.dpi), f.caption.bottom};
   return f;
 }
 
@@ -140,11 +151,12 @@ POINT ToWindowPoint(HWND window, POINT screen) {
 }
 
 // Draws the box's symbol in a square of the glyph size, centred in the box.
-void DrawGlyph(HDC dc, const CaptionBox& box, bool zoomed, COLORREF colour) {
-  int size =
-      std::min<int>(MetricOf(kCaptionGlyphSize),
-                    std::min(box.rect.right - box.rect.left, box.rect.bottom - box.rect.top) - 2);
-  int stroke = std::min(MetricOf(kCaptionGlyphStroke), std::max(1, size / 3));
+void DrawGlyph(HDC dc, const CaptionBox& box, bool zoomed, COLORREF colour, UINT dpi) {
+  const int margin = ScaleToDpi(kBoxMargin, dpi);
+  int size = std::min<int>(
+      LengthOf(kCaptionGlyphSize, dpi),
+      std::min(box.rect.right - box.rect.left, box.rect.bottom - box.rect.top) - margin);
+  int stroke = std::min(LengthOf(kCaptionGlyphStroke, dpi), std::max(1, size / 3));
   if (size <= 0) return;
   int x = box.rect.left + (box.rect.right - box.rect.left - size) / 2;
   int y = box.rect.top + (box.rect.bottom - box.rect.top - size) / 2;
@@ -160,9 +172,9 @@ void DrawGlyph(HDC dc, const CaptionBox& box, bool zoomed, COLORREF colour) {
       break;
     case HTMAXBUTTON:
       if (zoomed) {
-        int inner = size - 2;
-        FillRing(dc, {x, y + 2, x + inner, y + 2 + inner}, stroke, colour);
-        FillSolid(dc, {x + 2, y, x + size, y + stroke}, colour);
+        int inner = size - margin;
+        FillRing(dc, {x, y + margin, x + inner, y + margin + inner}, stroke, colour);
+        FillSolid(dc, {x + margin, y, x + size, y + stroke}, colour);
         FillSolid(dc, {x + size - stroke, y, x + size, y + inner}, colour);
       } else {
         FillRing(dc, {x, y, x + size, y + size}, stroke, colour);
@@ -171,7 +183,7 @@ void DrawGlyph(HDC dc, const CaptionBox& box, bool zoomed, COLORREF colour) {
   }
 }
 
-void DrawCaptionBox(HDC dc, HWND window, const CaptionBox& box, const FrameState& state) {
+void DrawCaptionBox(HDC dc, HWND window, const CaptionBox& box, const FrameState& state, UINT dpi) {
   bool pressed = state.pressed == box.code && state.pressed_inside;
   bool hot = box.enabled && state.pressed == HTNOWHERE && state.hot == box.code;
   COLORREF caption = ColourOf(state.active ? kCaptionActive : kCaptionInactive);
@@ -187,7 +199,7 @@ void DrawCaptionBox(HDC dc, HWND window, const CaptionBox& box, const FrameState
   }
   if (!box.enabled) glyph = ColourOf(kControlDisabled);
   FillSolid(dc, box.rect, back);
-  DrawGlyph(dc, box, IsZoomed(window), glyph);
+  DrawGlyph(dc, box, IsZoomed(window), glyph, dpi);
 }
 
 void DrawTitle(HDC dc, HWND window, const FrameLayout& f, const FrameState& state) {
@@ -195,7 +207,7 @@ void DrawTitle(HDC dc, HWND window, const FrameLayout& f, const FrameState& stat
   const wchar_t* text = title.text();
   int length = title.length();
   if (length > 0 && f.title.right > f.title.left) {
-    HGDIOBJ old_font = SelectObject(dc, CaptionFont());
+    HGDIOBJ old_font = SelectObject(dc, CaptionFont(f.dpi));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColourOf(state.active ? kCaptionTextActive : kCaptionTextInactive));
     RECT area = f.title;
@@ -210,20 +222,49 @@ void DrawTitle(HDC dc, HWND window, const FrameLayout& f, const FrameState& stat
   }
 }
 
+int IconSide(HICON icon) {
+  ICONINFO info;
+  if (!GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap = {};
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  // A monochrome icon keeps its AND and XOR masks one above the other.
+  return info.hbmColor ? bitmap.bmWidth : bitmap.bmHeight / 2;
+}
+
+// The window's icon at the size the caption shows: one of another size is taken afresh from its
+// own resource, which may hold that size (stretched by the system when it does not), once per
+// icon and size rather than at every paint.
+HICON CaptionIcon(FrameState& state, HICON source, int size) {
+  if (source != state.icon_source || size != state.icon_size) {
+    if (state.icon_copy) DestroyIcon(state.icon_copy);
+    state.icon_copy = nullptr;
+    state.icon_source = source;
+    state.icon_size = size;
+    if (IconSide(source) != size) {
+      state.icon_copy =
+          static_cast<HICON>(CopyImage(source, IMAGE_ICON, size, size, LR_COPYFROMRESOURCE));
+    }
+  }
+  return state.icon_copy ? state.icon_copy : source;
+}
+
 // The title band, drawn off screen: outer line on top, caption colour, icon, title, boxes.
-void DrawCaption(HDC dc, HWND window, const FrameLayout& f, const FrameState& state) {
+void DrawCaption(HDC dc, HWND window, const FrameLayout& f, FrameState& state) {
   FillSolid(dc, {0, 0, f.width, f.client.top},
             ColourOf(state.active ? kFrameLineActive : kFrameLineInactive));
   FillSolid(dc, f.caption, ColourOf(state.active ? kCaptionActive : kCaptionInactive));
   if (f.icon) {
-    DrawIconEx(dc, f.icon_rect.left, f.icon_rect.top, f.icon, f.icon_rect.right - f.icon_rect.left,
-               f.icon_rect.bottom - f.icon_rect.top, 0, nullptr, DI_NORMAL);
+    int size = f.icon_rect.right - f.icon_rect.left;
+    DrawIconEx(dc, f.icon_rect.left, f.icon_rect.top, CaptionIcon(state, f.icon, size), size, size,
+               0, nullptr, DI_NORMAL);
   }
   DrawTitle(dc, window, f, state);
-  for (int i = 0; i < f.box_count; ++i) DrawCaptionBox(dc, window, f.boxes[i], state);
+  for (int i = 0; i < f.box_count; ++i) DrawCaptionBox(dc, window, f.boxes[i], state, f.dpi);
 }
 
-void PaintFrame(HWND window, const FrameState& state) {
+void PaintFrame(HWND window, FrameState& state) {
   FrameLayout f = LayoutFrame(window);
   HDC dc = GetWindowDC(window);
   if (!dc) return;
@@ -245,7 +286,7 @@ void PaintFrame(HWND window, const FrameState& state) {
 
 // Until the first WM_NCPAINT of a window just shown the whole frame is still to be painted, and
 // that message paints it once.
-void Repaint(HWND window, const FrameState& state) {
+void Repaint(HWND window, FrameState& state) {
   if (state.framed && IsWindowVisible(window) && DrawsFrame(window)) PaintFrame(window, state);
 }
 
@@ -258,11 +299,12 @@ LRESULT AdjustHitTest(HWND window, LRESULT system, POINT screen) {
   // The system's own boxes lie elsewhere; only what we draw may answer as a box.
   if (IsCaptionBox(system) || system == HTHELP) return HTCAPTION;
   if (system == HTSYSMENU) {
-    RECT icon_area = {f.caption.left, f.caption.top, f.icon_rect.right + 2, f.caption.bottom};
+    RECT icon_area = {f.caption.left, f.caption.top,
+                      f.icon_rect.right + ScaleToDpi(kIconSlack, f.dpi), f.caption.bottom};
     return f.icon && PtInRect(&icon_area, at) ? HTSYSMENU : HTCAPTION;
   }
-  if (system == HTCAPTION && f.icon && at.x < f.icon_rect.right + 2 && at.y >= f.caption.top &&
-      at.y < f.caption.bottom) {
+  if (system == HTCAPTION && f.icon && at.x < f.icon_rect.right + ScaleToDpi(kIconSlack, f.dpi) &&
+      at.y >= f.caption.top && at.y < f.caption.bottom) {
     return HTSYSMENU;
   }
   return system;
@@ -278,16 +320,21 @@ void UpdateCornerRegion(HWND window, FrameState& state) {
   RECT outer;
   GetWindowRect(window, &outer);
   SIZE size = {outer.right - outer.left, outer.bottom - outer.top};
-  int radius = MetricOf(kCornerRadius);
+  UINT dpi = WindowDpi(window);
+  int radius = LengthOf(kCornerRadius, dpi);
   if (radius == 0 || IsZoomed(window) || !DrawsFrame(window)) {
     if (state.region_size.cx != 0) SetWindowRgn(window, nullptr, TRUE);
     state.region_size = {};
     return;
   }
-  if (size.cx == state.region_size.cx && size.cy == state.region_size.cy) return;
+  if (size.cx == state.region_size.cx && size.cy == state.region_size.cy &&
+      dpi == state.region_dpi) {
+    return;
+  }
   HRGN region = CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 2 * radius, 2 * radius);
   if (region && SetWindowRgn(window, region, TRUE)) {
     state.region_size = size;
+    state.region_dpi = dpi;
   } else if (region) {
     DeleteObject(region);
   }
@@ -442,8 +489,19 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
       if (IsWindow(window)) UpdateCornerRegion(window, state);
       return result;
     }
+    // The program's own handling takes the rectangle the system suggests for the new scale; what
+    // was cut or drawn for the old one is then redone at the new.
+    case kDpiChanged: {
+      LRESULT result = DefaultSubclassProc(window, message, wparam, lparam);
+      if (IsWindow(window)) {
+        UpdateCornerRegion(window, state);
+        Repaint(window, state);
+      }
+      return result;
+    }
     case WM_NCDESTROY:
       RemoveSubclass(window, FrameProc, kSubclassId);
+      if (state.icon_copy) DestroyIcon(state.icon_copy);
       DeleteWindowData(&state);
       return DefaultSubclassProc(window, message, wparam, lparam);
   }

@@ -1,32 +1,51 @@
 #include "skin/skin_look.h"
 
+#include "skin/display_scale.h"
 #include "skin/wide_text.h"
 
 namespace skin {
 namespace {
 
-Look g_look;
-HFONT g_caption_font = nullptr;
+struct DpiFont {
+  UINT dpi = 0;
+  HFONT font = nullptr;
+};
 
-// Wide: the ANSI record spells the face in the system's code page, which may not name it.
-LOGFONTW SystemCaptionFont() {
-  // The record as XP knows it, without Vista's last field: every later Windows takes it too.
-  NONCLIENTMETRICSW metrics = {};
-  metrics.cbSize = sizeof(metrics);
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-    LOGFONTW fallback = {};
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(fallback), &fallback);
-    return fallback;
+Look g_look;
+// One per DPI the windows are on; a window moved to a screen of yet another scale takes the
+// place of the oldest, which no window is drawing with at that moment.
+constexpr int kCaptionFontCount = 4;
+DpiFont g_caption_fonts[kCaptionFontCount];
+int g_oldest_font = 0;
+
+LOGFONTW SystemCaptionFont(UINT dpi) {
+  LOGFONTW font = {};
+  if (!CaptionFontForDpi(dpi, &font)) {
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
   }
-  return metrics.lfCaptionFont;
+  return font;
+}
+
+HFONT MakeCaptionFont(UINT dpi) {
+  // A byte gives at most one UTF-16 unit, so the skin file's face always fits.
+  static_assert(sizeof(g_look.title_face) <= LF_FACESIZE);
+  LOGFONTW font = SystemCaptionFont(dpi);
+  if (g_look.title_face[0] && WidenText(g_look.title_face, font.lfFaceName, LF_FACESIZE)) {
+    font.lfCharSet = DEFAULT_CHARSET;
+  }
+  if (MetricOf(kTitleFontHeight) > 0) font.lfHeight = -LengthOf(kTitleFontHeight, dpi);
+  font.lfWeight = MetricOf(kTitleFontWeight);
+  return CreateFontIndirectW(&font);
 }
 
 }  // namespace
 
 void SetCurrentLook(const Look& look) {
   g_look = look;
-  if (g_caption_font) DeleteObject(g_caption_font);
-  g_caption_font = nullptr;
+  for (DpiFont& cached : g_caption_fonts) {
+    if (cached.font) DeleteObject(cached.font);
+    cached = {};
+  }
 }
 
 COLORREF ColourOf(Colour slot) {
@@ -36,19 +55,17 @@ COLORREF ColourOf(Colour slot) {
 
 int MetricOf(Metric slot) { return g_look.metrics[slot]; }
 
-HFONT CaptionFont() {
-  if (!g_caption_font) {
-    // A byte gives at most one UTF-16 unit, so the skin file's face always fits.
-    static_assert(sizeof(g_look.title_face) <= LF_FACESIZE);
-    LOGFONTW font = SystemCaptionFont();
-    if (g_look.title_face[0] && WidenText(g_look.title_face, font.lfFaceName, LF_FACESIZE)) {
-      font.lfCharSet = DEFAULT_CHARSET;
-    }
-    if (MetricOf(kTitleFontHeight) > 0) font.lfHeight = -MetricOf(kTitleFontHeight);
-    font.lfWeight = MetricOf(kTitleFontWeight);
-    g_caption_font = CreateFontIndirectW(&font);
+int LengthOf(Metric slot, UINT dpi) { return ScaleToDpi(MetricOf(slot), dpi); }
+
+HFONT CaptionFont(UINT dpi) {
+  for (const DpiFont& cached : g_caption_fonts) {
+    if (cached.dpi == dpi && cached.font) return cached.font;
   }
-  return g_caption_font ? g_caption_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  DpiFont& slot = g_caption_fonts[g_oldest_font];
+  g_oldest_font = (g_oldest_font + 1) % kCaptionFontCount;
+  if (slot.font) DeleteObject(slot.font);
+  slot = {dpi, MakeCaptionFont(dpi)};
+  return slot.font ? slot.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 }  // namespace skin

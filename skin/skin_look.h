@@ -10,8 +10,11 @@ namespace skin {
 void SetCurrentLook(const Look& look);
 COLORREF ColourOf(Colour slot);
 int MetricOf(Metric slot);
+// A metric that is a length, at the given DPI.
+int LengthOf(Metric slot, UINT dpi);
 
-// The caption font the look asks for; owned here, valid until the next SetCurrentLook.
-HFONT CaptionFont();
+// The caption font the look asks for at the given DPI; made once per DPI and owned here, valid
+// until the next SetCurrentLook.
+HFONT CaptionFont(UINT dpi);
 
 }  // namespace skin

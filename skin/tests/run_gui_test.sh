@@ -25,46 +25,11 @@ if [ -z "$prefix" ] || [ -z "$exe" ]; then
   exit 2
 fi
 
-export WINEPREFIX=$prefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}mscoree,mshtml="
-wine=${WINE:-wine}
-work=$(mktemp -d "${TMPDIR:-/tmp}/skin-gui.XXXXXX")
-xvfb_pid=""
-
-cleanup() {
-  WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/gui_session.sh"
+trap gui_session_end EXIT
 trap 'exit 130' INT TERM
-
-# A display number nobody uses; if another starter takes it first, Xvfb exits and the next is tried.
-for display in $(seq 90 190); do
-  [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$display" ]; then break; fi
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
-if [ -z "$xvfb_pid" ]; then
-  echo "run_gui_test.sh: could not start Xvfb" >&2
-  exit 1
-fi
-export DISPLAY=":$display"
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine" wineboot --init >/dev/null 2>&1
-fi
+gui_session_begin "$prefix" 1280x1024 || exit 1
 
 desktop="skin$$,1280x1024"
 in_wine() { echo "Z:$1"; }

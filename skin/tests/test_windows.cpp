@@ -4,6 +4,8 @@
 #include <iterator>
 #include <map>
 
+#include "skin/dpi_functions.h"
+
 namespace skin_test {
 namespace {
 
@@ -93,6 +95,12 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_COMMAND:
       if (LOWORD(wparam) == IDCANCEL) DestroyWindow(window);
       return 0;
+    case skin::kDpiChanged: {
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
   }
   return DefWindowProcA(window, message, wparam, lparam);
 }
@@ -144,11 +152,12 @@ const char* KindName(Kind kind) {
 
 SIZE DesignSize(Kind kind) { return DesignOf(kind).size; }
 
-HWND CreateTestWindow(Kind kind, int x, int y) {
+HWND CreateTestWindow(Kind kind, int x, int y, int dpi) {
   RegisterTestClass();
   const Design& design = DesignOf(kind);
+  auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
   HWND window = CreateWindowExA(0, kWindowClass, design.title, design.style | WS_CLIPCHILDREN, x, y,
-                                design.size.cx, design.size.cy, nullptr, nullptr,
+                                scaled(design.size.cx), scaled(design.size.cy), nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
   if (!window) return nullptr;
   g_closes[window] = 0;
@@ -156,10 +165,10 @@ HWND CreateTestWindow(Kind kind, int x, int y) {
   for (size_t i = 0; i < design.control_count; ++i) {
     const ControlRow& row = design.controls[i];
     HWND parent = row.parent_id ? Control(window, row.parent_id) : window;
-    HWND control = CreateWindowExA(row.ex_style, row.window_class, row.text, row.style, row.x,
-                                   row.y, row.width, row.height, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
-                                   GetModuleHandleA(nullptr), nullptr);
+    HWND control = CreateWindowExA(
+        row.ex_style, row.window_class, row.text, row.style, scaled(row.x), scaled(row.y),
+        scaled(row.width), scaled(row.height), parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), GetModuleHandleA(nullptr), nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   ShowWindow(window, SW_SHOWNOACTIVATE);

@@ -21,8 +21,10 @@ inline constexpr Kind kAllKinds[] = {Kind::kMain, Kind::kError, Kind::kDetails, 
 const char* KindName(Kind kind);
 SIZE DesignSize(Kind kind);
 
-// Creates the window with its controls at the given place, shown but not activated.
-HWND CreateTestWindow(Kind kind, int x, int y);
+// Creates the window with its controls at the given place, shown but not activated; at another
+// DPI than 96 the design's sizes and places are scaled by dpi / 96, as a program that handles
+// the display scale does. The window takes the rectangle a scale change (WM_DPICHANGED) suggests.
+HWND CreateTestWindow(Kind kind, int x, int y, int dpi = 96);
 // The child with the given control id (ids are listed in test_windows.cpp), searched in all depths.
 HWND Control(HWND window, int id);
 enum ControlId {

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "skin/dpi_functions.h"
 #include "skin/tests/gui_main.h"
 #include "skin/tests/test_windows.h"
 
@@ -369,6 +370,25 @@ TEST_F(SkinnedWindows, ControlsUseTheSkinColours) {
   Pump(150);
   EXPECT_TRUE(HasSkinColour(button, {2, 2}, skin::kButtonFace)) << "pointer left";
   DestroyWindow(window);
+}
+
+// A move to a screen of another scale: the window's own procedure gets the message and takes the
+// suggested rectangle, and the frame is drawn whole at the new size.
+TEST_F(SkinnedWindows, ScaleChangeReachesTheWindowAndRedrawsTheFrame) {
+  HWND main = CreateTestWindow(Kind::kMain, kLeft, kTop);
+  Activate(main);
+  const SIZE larger = {789, 145};  // the design at 125 %
+  RECT suggested = {kLeft + 10, kTop + 10, kLeft + 10 + larger.cx, kTop + 10 + larger.cy};
+  SendMessageA(main, skin::kDpiChanged, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+  RECT now;
+  GetWindowRect(main, &now);
+  EXPECT_EQ(now.left, suggested.left);
+  EXPECT_EQ(now.right - now.left, larger.cx);
+  EXPECT_EQ(now.bottom - now.top, larger.cy);
+  EXPECT_TRUE(HasSkinColour(main, {larger.cx - 1, larger.cy / 2}, skin::kFrameLineActive));
+  EXPECT_TRUE(HasSkinColour(main, {larger.cx / 2, larger.cy - 1}, skin::kFrameLineActive));
+  EXPECT_TRUE(HasSkinColour(main, {larger.cx - 60, CaptionMiddle(main)}, skin::kCaptionActive));
+  DestroyWindow(main);
 }
 
 // Last: it attaches two more skins, and leaves the shipped one attached.
