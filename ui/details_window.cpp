@@ -36,6 +36,8 @@ void FillDetailsWindow() {
     const ByteBuffer bytes = FetchFile(*texts.picture_address);
     toolkit::SetPicture(DetailsWindow, iphone, bytes);
   }
+  // A reader hears which model the picture shows.
+  toolkit::SetSpokenName(DetailsWindow, iphone, TheLookupResult().phone_model);
 }
 
 void OnOkClicked() { toolkit::CloseWindow(DetailsWindow); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/platform/wide_text.h"
+#include "app/toolkit/accessibility.h"
 #include "app/toolkit/geometry.h"
 #include "app/toolkit/window_state.h"
 
@@ -286,6 +287,7 @@ void DeliverPress(HWND hwnd, WPARAM wparam, LPARAM lparam) {
 LRESULT CALLBACK PictureBoxProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   LRESULT result = 0;
   if (HandleChildNotification(message, wparam, lparam, &result)) return result;
+  if (AnswerReader(hwnd, message, wparam, lparam, &result)) return result;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -308,6 +310,7 @@ LRESULT CALLBACK PictureBoxProcedure(HWND hwnd, UINT message, WPARAM wparam, LPA
 }
 
 LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (LRESULT answer = 0; AnswerReader(hwnd, message, wparam, lparam, &answer)) return answer;
   ControlState* control = ControlOf(hwnd);
   switch (message) {
     case WM_ERASEBKGND:
@@ -357,6 +360,7 @@ LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 // The key event comes before the box gets the key; Enter's character (a line feed with Ctrl) goes
 // no further, so the single-line box does not beep at it.
 LRESULT CALLBACK EditProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (LRESULT answer = 0; AnswerReader(hwnd, message, wparam, lparam, &answer)) return answer;
   ControlState* control = ControlOf(hwnd);
   const WNDPROC own = control->edit_procedure;
   switch (message) {
@@ -479,6 +483,7 @@ bool CreateControl(WindowState& window, ControlState& control, int id, HINSTANCE
         // Wide, or the box would become an ANSI window.
         SetWindowLongPtrW(control.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProcedure)));
   }
+  if (design.kind == ControlKind::kButton) LetButtonAnswerReaders(control.hwnd);
   control.carried = design.picture;
   return true;
 }

@@ -28,5 +28,8 @@ void SetPicture(const WindowDesign& window, int control_id, const ByteBuffer& by
 void SetBackgroundPicture(const WindowDesign& window, const ByteBuffer& bytes);
 // A picture the program carries: decoded once for the whole run.
 void SetBackgroundPicture(const WindowDesign& window, const EmbeddedFile& carried);
+// What a screen reader calls the control from now on, instead of its design's words (a picture, by
+// what it shows). A picture box showing nothing has no name.
+void SetSpokenName(const WindowDesign& window, int control_id, const Text& name);
 
 }  // namespace toolkit

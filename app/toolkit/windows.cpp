@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/platform/wide_text.h"
+#include "app/toolkit/accessibility.h"
 #include "app/toolkit/clipboard.h"
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/geometry.h"
@@ -166,6 +167,7 @@ void Forget(HWND hwnd) {
   std::unique_ptr<WindowState> window = std::move(*at);
   open.erase(at);
   RestoreOthers(*window);
+  detail::ForgetReaderObjects(hwnd);
   detail::ReleaseControls(*window);
   detail::ReplacePicture(window->background, Picture{});
   if (window->destroyed) *window->destroyed = true;
@@ -185,6 +187,7 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
 
   LRESULT result = 0;
   if (detail::HandleChildNotification(message, wparam, lparam, &result)) return result;
+  if (detail::AnswerReader(hwnd, message, wparam, lparam, &result)) return result;
   switch (message) {
     case WM_CREATE:
       return detail::CreateControls(*window, Toolkit().instance) ? 0 : -1;
