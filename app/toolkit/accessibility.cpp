@@ -265,14 +265,13 @@ struct ReaderObject final : IAccessible, IOleWindow, IEnumVARIANT {
     if (!standard) return E_FAIL;
     return standard->GetIDsOfNames(iid, names, count, locale, ids);
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID /*iid*/, LCID locale, WORD flags,
                                    DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
                                    UINT* argument_error) override {
     if (!standard) return E_FAIL;
     ITypeInfo* info = nullptr;
     const HRESULT got = standard->GetTypeInfo(0, locale, &info);
     if (FAILED(got) || !info) return FAILED(got) ? got : E_NOTIMPL;
-    static_cast<void>(iid);
     const HRESULT invoked = info->Invoke(static_cast<IAccessible*>(this), id, flags, parameters,
                                          result, exception, argument_error);
     info->Release();
