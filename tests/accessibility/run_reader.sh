@@ -6,6 +6,8 @@
 #
 #   run_reader.sh <build dir> <reader.exe> <program.exe> <recorder.exe> <fatal probe.exe>
 #                 <service port> <artifacts dir>
+#
+# E2E_WINDOWS=xp runs them in a 32-bit prefix of their own that reports Windows XP.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1 reader=$2 program=$3 recorder=$4 probe=$5 port=$6 artifacts=$7
@@ -17,9 +19,13 @@ mkdir -p "$artifacts"
 rm -f "$artifacts"/service.log "$artifacts"/links.txt "$artifacts"/fatal.marker
 e2e_session_dir=$(mktemp -d "${TMPDIR:-/tmp}/reader-session.XXXXXX")
 source "$build/wine-run.sh" --env
-export WINEPREFIX=$build/wine-reader
 # The prefix is this test's alone, so its server is too, whatever an earlier run left.
 e2e_own_wineserver=yes
+if [ "${E2E_WINDOWS:-}" = xp ]; then
+  e2e_use_xp_prefix "$build/wine-reader-xp" || exit 1
+else
+  export WINEPREFIX=$build/wine-reader
+fi
 e2e_start_xvfb || exit 1
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$WINE" wineboot --init >/dev/null 2>&1
