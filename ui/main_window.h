@@ -77,6 +77,8 @@ inline constexpr toolkit::ControlDesign kControls[] = {
      .font = &kSerialFont,
      .tab_stop = true,
      .on_key_pressed = OnSerialKeyPressed,
+     // The design's own word, said at every focus; the hint under the banner, a sentence that
+     // points "above", stays a text of its own for a reader to find.
      .spoken_name = "序列号"},
     {.kind = kPictureBox,
      .name = "图片框1",

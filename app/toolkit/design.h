@@ -99,7 +99,8 @@ struct ControlDesign {
   KeyHandler on_key_pressed = nullptr;
   PressHandler on_left_button_pressed = nullptr;
   ClickHandler on_clicked = nullptr;
-  // What a screen reader calls the control where its caption does not say (the query area).
+  // What a screen reader calls the control where its caption does not say (the query area, the
+  // serial box).
   const char* spoken_name = nullptr;
 };
 
