@@ -1,10 +1,10 @@
 // Nothing lying beside the program, or in the folder it is started from, runs inside it. The
 // program is copied into a downloads folder; a first run under Wine's +loaddll trace tells every
-// library that a start, a lookup and Ctrl+C load. A library that records being loaded is then
-// planted under each of those names that the system does not protect, and Wine is told to prefer
-// such copies, as Windows does. run_shell.sh runs this driver on a Wine desktop of its own, with
-// the sample lookup service, its standard error (and so the trace of the programs it starts) going
-// to SHELL_STDERR.
+// library that a start, a screen reader's look, a lookup and Ctrl+C load. A library that records
+// being loaded is then planted under each of those names that the system does not protect, and Wine
+// is told to prefer such copies, as Windows does. run_shell.sh runs this driver on a Wine desktop
+// of its own, with the sample lookup service, its standard error (and so the trace of the programs
+// it starts) going to SHELL_STDERR.
 //
 //   PLANTING_PROGRAM      the program (a Unix path)
 //   PLANTING_LIBRARY      the recording library
@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -166,6 +168,12 @@ void StartLookUpCopyAndClose(const Start& start, DWORD* process_id, DWORD* exit_
     Stop(process);
     return;
   }
+  // A screen reader asks the window what it holds, which has the program load what it answers with.
+  IAccessible* reader_view = nullptr;
+  EXPECT_EQ(AccessibleObjectFromWindow(main, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                       reinterpret_cast<void**>(&reader_view)),
+            S_OK);
+  if (reader_view) reader_view->Release();
   const HWND box = Control(main, kSerialBox);
   EXPECT_TRUE(BringToFront(main));
   EXPECT_TRUE(WaitUntil([&] { return FocusOf(main) == box; }, 3000));
@@ -279,9 +287,10 @@ class Planting : public ::testing::Test {
 
 Discovery Planting::discovery_;
 
-// The trace sees what a real run loads: WinINet for the lookup, the skin engine and what it loads.
+// The trace sees what a real run loads: WinINet for the lookup, the skin engine and what it loads,
+// what answers a screen reader.
 TEST_F(Planting, TheTraceSeesTheLibrariesOfARun) {
-  for (const char* name : {"wininet.dll", "jedata.dll", "comctl32.dll"}) {
+  for (const char* name : {"wininet.dll", "jedata.dll", "comctl32.dll", "oleacc.dll"}) {
     EXPECT_TRUE(discovery_.to_plant.count(name)) << name << " among " << Joined(discovery_.loaded);
   }
 }
