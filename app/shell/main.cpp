@@ -10,6 +10,7 @@
 #include "app/platform/shell_state.h"
 #include "app/shell/apply_skin.h"
 #include "app/shell/program_folder.h"
+#include "app/toolkit/dpi.h"
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/toolkit.h"
 #include "lookup/lookup.h"
@@ -62,6 +63,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // First of all: every allocation from here on may fail, and must end in the box.
   SetCleanupRoutine(Cleanup);
   InstallFatalErrorBox();
+  // Before any window: the windows are drawn at the screen's DPI, not stretched by the system.
+  toolkit::DeclareDpiAwareness();
   OleInitialize(nullptr);
   const std::wstring executable = ExecutablePath();
   const std::wstring folder(SplitProgramPath(executable).folder);
