@@ -399,6 +399,8 @@ LRESULT CALLBACK PictureBoxProcedure(HWND hwnd, UINT message, WPARAM wparam, LPA
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+void FitWrappedText(const ControlState& control);
+
 LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   ControlState* control = ControlOf(hwnd);
   switch (message) {
@@ -417,6 +419,7 @@ LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     case WM_SETTEXT: {
       // A new caption is drawn again with what lies behind it.
       const LRESULT result = DefWindowProcW(hwnd, message, wparam, lparam);
+      if (control) FitWrappedText(*control);
       Redraw(hwnd);
       return result;
     }
@@ -510,6 +513,25 @@ Rect PlaceAt(const ControlDesign& design, int dpi) {
   return {place.x, place.y, size.width, size.height};
 }
 
+// Font heights do not scale exactly with the DPI: away from the design's DPI, a label whose text
+// wraps grows down to the height its lines need, rather than cut its last line.
+void FitWrappedText(const ControlState& control) {
+  const ControlDesign& design = *control.design;
+  if (design.lines != Lines::kWrappedFromTop || control.dpi == kDesignDpi) return;
+  const Rect place = PlaceAt(design, control.dpi);
+  const std::wstring text = WindowTextOf(control.hwnd);
+  HDC dc = GetDC(control.hwnd);
+  if (!dc) return;
+  HGDIOBJ old = SelectObject(dc, control.font);
+  RECT needed{0, 0, place.width, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+            DrawTextFlags(design) | DT_CALCRECT);
+  SelectObject(dc, old);
+  ReleaseDC(control.hwnd, dc);
+  SetWindowPos(control.hwnd, nullptr, 0, 0, place.width, std::max<int>(place.height, needed.bottom),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 struct ClassAndStyle {
   const wchar_t* window_class;
   DWORD style;
@@ -555,6 +577,7 @@ bool CreateControl(WindowState& window, ControlState& control, int id, HINSTANCE
 
   control.font = FontFor(design, control.dpi);
   SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
+  FitWrappedText(control);
   if (design.kind == ControlKind::kEditBox) {
     control.background_brush = CreateSolidBrush(ToColorRef(design.background));
     control.edit_procedure = reinterpret_cast<WNDPROC>(
@@ -632,6 +655,7 @@ void ScaleControls(WindowState& window) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     control.font = FontFor(*control.design, control.dpi);
     SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
+    FitWrappedText(control);
     if (control.appearance) DeleteObject(control.appearance);
     control.appearance = nullptr;
   }
