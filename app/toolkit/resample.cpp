@@ -11,24 +11,28 @@ namespace {
 constexpr int kWeightBits = 14;
 constexpr int kWeightOne = 1 << kWeightBits;
 
-// The source pixels one destination pixel is made of, and their weights (summing to kWeightOne).
+// For each destination pixel, the source pixels it is made of and their weights, which sum to
+// kWeightOne: the destination pixel i uses weights[offset[i] .. offset[i + 1]) from first[i] on.
 struct Taps {
-  int first = 0;
+  std::vector<int> first;
+  std::vector<int> offset;
   std::vector<int> weights;
 };
 
-std::vector<Taps> TapsFor(int from, int to) {
-  std::vector<Taps> all(static_cast<std::size_t>(to));
+Taps TapsFor(int from, int to) {
+  Taps taps;
+  taps.offset.push_back(0);
   const double step = static_cast<double>(from) / to;
+  std::vector<double> shares;
   for (int i = 0; i < to; ++i) {
-    std::vector<double> shares;
+    shares.clear();
     int first = 0;
     if (to >= from) {
       // Pixel centres: the new pixel's centre in the old pixels, between two of them.
       const double centre = std::clamp((i + 0.5) * step - 0.5, 0.0, from - 1.0);
       first = static_cast<int>(centre);
       const double fraction = centre - first;
-      shares = {1 - fraction};
+      shares.push_back(1 - fraction);
       if (first + 1 < from) shares.push_back(fraction);
     } else {
       const double begin = i * step;
@@ -40,29 +44,37 @@ std::vector<Taps> TapsFor(int from, int to) {
     }
     double total = 0;
     for (double share : shares) total += share;
-    Taps& taps = all[static_cast<std::size_t>(i)];
-    taps.first = first;
+    const std::size_t heaviest =
+        taps.weights.size() +
+        static_cast<std::size_t>(std::max_element(shares.begin(), shares.end()) - shares.begin());
     int given = 0;
     for (double share : shares) {
       taps.weights.push_back(static_cast<int>(std::lround(share / total * kWeightOne)));
       given += taps.weights.back();
     }
     // Rounding leftovers go to the heaviest tap, so that a flat colour stays exactly flat.
-    *std::max_element(taps.weights.begin(), taps.weights.end()) += kWeightOne - given;
+    taps.weights[heaviest] += kWeightOne - given;
+    taps.first.push_back(first);
+    taps.offset.push_back(static_cast<int>(taps.weights.size()));
   }
-  return all;
+  return taps;
 }
 
-std::uint32_t Mix(const std::uint32_t* line, std::ptrdiff_t stride, const Taps& taps) {
+// The four channels at once: each sum stays below 2^22 (255 times kWeightOne).
+std::uint32_t Mix(const std::uint32_t* line, std::ptrdiff_t stride, const Taps& taps, int i) {
+  std::int32_t sums[4] = {};
+  const std::uint32_t* pixel = line + taps.first[i] * stride;
+  for (int k = taps.offset[i]; k < taps.offset[i + 1]; ++k, pixel += stride) {
+    const std::int32_t weight = taps.weights[k];
+    sums[0] += static_cast<std::int32_t>(*pixel & 0xFF) * weight;
+    sums[1] += static_cast<std::int32_t>((*pixel >> 8) & 0xFF) * weight;
+    sums[2] += static_cast<std::int32_t>((*pixel >> 16) & 0xFF) * weight;
+    sums[3] += static_cast<std::int32_t>(*pixel >> 24) * weight;
+  }
   std::uint32_t mixed = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    std::int64_t sum = 0;
-    for (std::size_t k = 0; k < taps.weights.size(); ++k) {
-      const std::uint32_t pixel = line[(taps.first + static_cast<std::ptrdiff_t>(k)) * stride];
-      sum += std::int64_t{(pixel >> shift) & 0xFF} * taps.weights[k];
-    }
-    const std::int64_t channel = (sum + kWeightOne / 2) >> kWeightBits;
-    mixed |= static_cast<std::uint32_t>(std::clamp<std::int64_t>(channel, 0, 255)) << shift;
+  for (int channel = 0; channel < 4; ++channel) {
+    const std::int32_t value = (sums[channel] + kWeightOne / 2) >> kWeightBits;
+    mixed |= static_cast<std::uint32_t>(std::clamp(value, 0, 255)) << (8 * channel);
   }
   return mixed;
 }
@@ -74,19 +86,19 @@ std::vector<std::uint32_t> Resample(std::span<const std::uint32_t> pixels, Size 
       pixels.size() < static_cast<std::size_t>(from.width) * from.height) {
     return {};
   }
-  const std::vector<Taps> across = TapsFor(from.width, to.width);
-  const std::vector<Taps> down = TapsFor(from.height, to.height);
+  const Taps across = TapsFor(from.width, to.width);
+  const Taps down = TapsFor(from.height, to.height);
   std::vector<std::uint32_t> wide(static_cast<std::size_t>(to.width) * from.height);
   for (int y = 0; y < from.height; ++y) {
     const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * from.width;
     for (int x = 0; x < to.width; ++x) {
-      wide[static_cast<std::size_t>(y) * to.width + x] = Mix(row, 1, across[x]);
+      wide[static_cast<std::size_t>(y) * to.width + x] = Mix(row, 1, across, x);
     }
   }
   std::vector<std::uint32_t> result(static_cast<std::size_t>(to.width) * to.height);
-  for (int x = 0; x < to.width; ++x) {
-    for (int y = 0; y < to.height; ++y) {
-      result[static_cast<std::size_t>(y) * to.width + x] = Mix(wide.data() + x, to.width, down[y]);
+  for (int y = 0; y < to.height; ++y) {
+    for (int x = 0; x < to.width; ++x) {
+      result[static_cast<std::size_t>(y) * to.width + x] = Mix(wide.data() + x, to.width, down, y);
     }
   }
   return result;
