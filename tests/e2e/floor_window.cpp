@@ -14,6 +14,9 @@
 //   E2E_FLOOR_SKIN                                set: writes and attaches our skin engine first,
 //   as
 //                                                 the program does (the floor with our skin)
+//
+// Like the program it draws at the screen's DPI: it says so to the system, and its windows, boxes
+// and pictures are its 96-DPI ones scaled (by the platform's own HALFTONE stretching).
 #include <ocidl.h>
 #include <olectl.h>
 #include <windows.h>
@@ -82,30 +85,64 @@ void DrawBmp(HDC dc, const toolkit::EmbeddedFile& bmp, int x, int y) {
                     DIB_RGB_COLORS);
 }
 
+// ---- the screen's DPI
+
+int g_dpi = 96;
+
+int Scaled(int length) { return MulDiv(length, g_dpi, 96); }
+SIZE Scaled(SIZE size) { return {Scaled(size.cx), Scaled(size.cy)}; }
+POINT Scaled(POINT point) { return {Scaled(point.x), Scaled(point.y)}; }
+RECT Scaled(RECT rect) {
+  return {Scaled(rect.left), Scaled(rect.top), Scaled(rect.right), Scaled(rect.bottom)};
+}
+
+// Vista and later; bound at run time, as the floor too starts on Windows XP.
+void DeclareDpiAware() {
+  using SetProcessDpiAware = BOOL(WINAPI*)();
+  if (const auto declare = reinterpret_cast<SetProcessDpiAware>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDPIAware")))) {
+    declare();
+  }
+  HDC screen = GetDC(nullptr);
+  g_dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+}
+
+void DrawBmpScaled(HDC dc, const toolkit::EmbeddedFile& bmp, int x, int y) {
+  if (g_dpi == 96) return DrawBmp(dc, bmp, x, y);
+  const BITMAPINFOHEADER& info = InfoOf(bmp)->bmiHeader;
+  SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  StretchDIBits(dc, x, y, Scaled(info.biWidth), Scaled(info.biHeight), 0, 0, info.biWidth,
+                info.biHeight, PixelsOf(bmp), InfoOf(bmp), DIB_RGB_COLORS, SRCCOPY);
+}
+
 HBITMAP g_panel = nullptr;  // the panel box's look, made once per run
 
-// Centred and scaled down evenly into the box, on the box's button-face colour.
+// Centred and scaled evenly into the box (down at 96 DPI), on the box's button-face colour.
 void PreparePanel() {
   if (g_panel) return;
   const BITMAPINFOHEADER& info = InfoOf(ui::kPanelPicture)->bmiHeader;
   const int picture_width = info.biWidth, picture_height = info.biHeight;
-  int width = kPanelBox.cx, height = kPanelBox.cy;
-  if (static_cast<long long>(kPanelBox.cx) * picture_height <=
-      static_cast<long long>(kPanelBox.cy) * picture_width) {
-    height = kPanelBox.cx * picture_height / picture_width;
+  const SIZE box_size = Scaled(kPanelBox);
+  const int natural_width = Scaled(picture_width), natural_height = Scaled(picture_height);
+  int width = box_size.cx, height = box_size.cy;
+  if (static_cast<long long>(box_size.cx) * natural_height <=
+      static_cast<long long>(box_size.cy) * natural_width) {
+    height = box_size.cx * natural_height / natural_width;
   } else {
-    width = kPanelBox.cy * picture_width / picture_height;
+    width = box_size.cy * natural_width / natural_height;
   }
   HDC screen = GetDC(nullptr);
-  g_panel = CreateCompatibleBitmap(screen, kPanelBox.cx, kPanelBox.cy);
+  g_panel = CreateCompatibleBitmap(screen, box_size.cx, box_size.cy);
   HDC dc = CreateCompatibleDC(screen);
   ReleaseDC(nullptr, screen);
   HGDIOBJ old = SelectObject(dc, g_panel);
-  RECT box{0, 0, kPanelBox.cx, kPanelBox.cy};
+  RECT box{0, 0, box_size.cx, box_size.cy};
   FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchDIBits(dc, (kPanelBox.cx - width) / 2, (kPanelBox.cy - height) / 2, width, height, 0, 0,
+  StretchDIBits(dc, (box_size.cx - width) / 2, (box_size.cy - height) / 2, width, height, 0, 0,
                 picture_width, picture_height, PixelsOf(ui::kPanelPicture),
                 InfoOf(ui::kPanelPicture), DIB_RGB_COLORS, SRCCOPY);
   SelectObject(dc, old);
@@ -159,11 +196,11 @@ void Lookup(HINSTANCE instance) {
       InternetOpenA("floor", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   g_picture = Decode(Get(picture_session, std::getenv("E2E_PICTURE_PATH"), "HTTP/1.0"));
   PreparePanel();
-  g_details =
-      CreateWindowExA(0, kDetailsClass, kDetailsTitle, WS_CAPTION | WS_CLIPCHILDREN,
-                      (GetSystemMetrics(SM_CXSCREEN) - kDetailsSize.cx) / 2,
-                      (GetSystemMetrics(SM_CYSCREEN) - kDetailsSize.cy) / 2, kDetailsSize.cx,
-                      kDetailsSize.cy, nullptr, nullptr, instance, nullptr);
+  const SIZE size = Scaled(kDetailsSize);
+  g_details = CreateWindowExA(0, kDetailsClass, kDetailsTitle, WS_CAPTION | WS_CLIPCHILDREN,
+                              (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
+                              (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2, size.cx, size.cy,
+                              nullptr, nullptr, instance, nullptr);
   ShowWindow(g_details, SW_SHOWNORMAL);
   UpdateWindow(g_details);
 }
@@ -175,11 +212,13 @@ void PaintDetails(HWND hwnd, HDC dc) {
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   HDC panel = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(panel, g_panel);
-  BitBlt(dc, kPanelPlace.x, kPanelPlace.y, kPanelBox.cx, kPanelBox.cy, panel, 0, 0, SRCCOPY);
+  const POINT panel_place = Scaled(kPanelPlace);
+  const SIZE panel_size = Scaled(kPanelBox);
+  BitBlt(dc, panel_place.x, panel_place.y, panel_size.cx, panel_size.cy, panel, 0, 0, SRCCOPY);
   SelectObject(panel, old);
   DeleteDC(panel);
-  RECT box = kPictureBox;
-  OffsetRect(&box, kPanelPlace.x, kPanelPlace.y);
+  RECT box = Scaled(kPictureBox);
+  OffsetRect(&box, panel_place.x, panel_place.y);
   FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   OLE_XSIZE_HIMETRIC width = 0;
   OLE_YSIZE_HIMETRIC height = 0;
@@ -219,7 +258,7 @@ LRESULT CALLBACK MainProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(hwnd, &paint);
-      DrawBmp(dc, ui::kBannerPicture, kBannerPlace.x, kBannerPlace.y);
+      DrawBmpScaled(dc, ui::kBannerPicture, Scaled(kBannerPlace).x, Scaled(kBannerPlace).y);
       EndPaint(hwnd, &paint);
       return 0;
     }
@@ -250,17 +289,20 @@ void Register(HINSTANCE instance, const char* name, WNDPROC procedure) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  DeclareDpiAware();
   OleInitialize(nullptr);
   if (std::getenv("E2E_FLOOR_SKIN")) AttachSkin();
   Register(instance, kMainClass, MainProcedure);
   Register(instance, kDetailsClass, DetailsProcedure);
+  const SIZE size = Scaled(kMainSize);
   HWND hwnd = CreateWindowExA(0, kMainClass, kMainTitle, WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-                              (GetSystemMetrics(SM_CXSCREEN) - kMainSize.cx) / 2,
-                              (GetSystemMetrics(SM_CYSCREEN) - kMainSize.cy) / 2, kMainSize.cx,
-                              kMainSize.cy, nullptr, nullptr, instance, nullptr);
+                              (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
+                              (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2, size.cx, size.cy,
+                              nullptr, nullptr, instance, nullptr);
+  const RECT serial_box = Scaled(kSerialBox);
   CreateWindowExA(0, "EDIT", "F2LJK0XXDTTN", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
-                  kSerialBox.left, kSerialBox.top, kSerialBox.right - kSerialBox.left,
-                  kSerialBox.bottom - kSerialBox.top, hwnd, reinterpret_cast<HMENU>(1), instance,
+                  serial_box.left, serial_box.top, serial_box.right - serial_box.left,
+                  serial_box.bottom - serial_box.top, hwnd, reinterpret_cast<HMENU>(1), instance,
                   nullptr);
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);
