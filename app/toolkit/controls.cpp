@@ -58,7 +58,9 @@ HBITMAP BitmapOf(HDC dc, const std::vector<std::uint32_t>& pixels, Size size) {
   return bitmap;
 }
 
-// Grown with our own resampling: the system's HALFTONE repeats pixels when it enlarges.
+// Grown with our own resampling: the system's HALFTONE is made for shrinking, and enlarges unevenly
+// and differently from one system to the next (Wine gives 0 170 170 0 170 255 for 0 255 0 255
+// enlarged to six pixels).
 HBITMAP GrownBitmap(HDC dc, const Picture& picture, const RECT& part, Size size) {
   const std::vector<std::uint32_t> whole = PixelsOf(dc, picture);
   if (whole.empty()) return nullptr;
