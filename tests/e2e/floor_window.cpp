@@ -1,11 +1,12 @@
 // The yardstick of bench.sh: the platform alone doing what a person waits for, and nothing else.
 // The executable carries the same bytes as the program (its pictures, the skin engine and the skin
 // file, its resources), links WinINet and initialises OLE at start as the program does, and then:
-//   start: one window of the main window's size with the platform's own frame, showing the banner
-//   and an edit box with the focus;
+//   start: one window of the main window's size with the platform's own frame, showing the banner,
+//   an edit box with the focus and the texts under the banner;
 //   Enter: the WinINet GET of the reply (a session of its own, as the request engine does), the GET
 //   of the picture (one session for the run, as the picture download does), OleLoadPicture of it,
-//   and a window of the details window's size showing the panel picture and that picture; Esc
+//   and a window of the details window's size showing the panel picture, that picture and the
+//   texts the program shows for the sample serial, in the fonts of its design; Esc
 //   closes it again. The panel is scaled once, right after the start window is shown, and from then
 //   on only copied.
 //
@@ -24,6 +25,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "app/shell/carried_files.h"
@@ -117,10 +119,86 @@ void DrawBmpScaled(HDC dc, const toolkit::EmbeddedFile& bmp, int x, int y) {
                 info.biHeight, PixelsOf(bmp), InfoOf(bmp), DIB_RGB_COLORS, SRCCOPY);
 }
 
+// ---- texts: each in its place and font, drawn by the platform
+
+struct Label {
+  const wchar_t* text;
+  RECT place;  // at 96 DPI; in the details window inside the panel
+  int height;  // character height at 96 DPI (a negative font height); 0: the default GUI font
+  int weight;
+  COLORREF colour;
+  bool underlined;
+};
+
+// What the program's main window shows under the banner.
+const Label kMainLabels[] = {
+    {L"www.tovik.example", {8, 64, 168, 80}, 0, 400, RGB(0, 0, 255), true},
+    {L"正版/稳定/声誉/保障", {176, 64, 296, 80}, 0, 400, RGB(0, 0, 255), false},
+    {L"请在上面输入您的序列号 [设置 > 通用 > 关于本机]",
+     {320, 64, 616, 80},
+     0,
+     400,
+     RGB(255, 0, 0),
+     false},
+};
+
+// What the program's details window shows for the sample serial.
+const Label kDetailsLabels[] = {
+    {L"设备名称：iPhone 5", {272, 40, 560, 80}, -24, 700, RGB(255, 255, 255), false},
+    {L"序列号：F2LJK0XXDTTN", {272, 93, 568, 125}, -16, 400, 0, false},
+    {L"设备名称：iPhone 5", {272, 128, 568, 160}, -16, 400, 0, false},
+    {L"设备容量：16GB", {272, 160, 568, 192}, -16, 400, 0, false},
+    {L"外观颜色：黑色", {272, 192, 568, 224}, -16, 400, 0, false},
+    {L"激活状态：已激活", {272, 224, 568, 256}, -16, 400, 0, false},
+    {L"电话支持：已过期", {272, 256, 568, 288}, -16, 400, 0, false},
+    {L"硬件保修：未过期（298 days）", {272, 288, 568, 320}, -16, 400, 0, false},
+    {L"设备产地：中国", {272, 320, 568, 352}, -16, 400, 0, false},
+    {L"生产日期：2012-09-17 - 2012-09-23", {272, 352, 592, 384}, -16, 400, 0, false},
+    {L"本信息仅供参考，详细以官方参数为主", {280, 383, 600, 407}, -14, 400, RGB(255, 0, 0), false},
+};
+
+HFONT FontFor(const Label& label) {
+  LOGFONTW font{};
+  if (label.height == 0) {
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    font.lfCharSet = GB2312_CHARSET;
+    font.lfHeight = -MulDiv(9, g_dpi, 72);
+  } else {
+    font.lfHeight = Scaled(label.height);
+    font.lfCharSet = GB2312_CHARSET;
+    lstrcpyW(font.lfFaceName, L"微软雅黑");
+  }
+  font.lfWeight = label.weight;
+  font.lfUnderline = label.underlined;
+  return CreateFontIndirectW(&font);
+}
+
+std::vector<HFONT> g_main_fonts, g_details_fonts;  // made once per run, as the program's are
+
+void MakeFonts(const Label* labels, std::size_t count, std::vector<HFONT>& fonts) {
+  if (!fonts.empty()) return;
+  for (std::size_t i = 0; i < count; ++i) fonts.push_back(FontFor(labels[i]));
+}
+
+void DrawLabels(HDC dc, const Label* labels, const std::vector<HFONT>& fonts, POINT origin) {
+  const int mode = SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ old = SelectObject(dc, fonts[0]);
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    RECT place = Scaled(labels[i].place);
+    OffsetRect(&place, origin.x, origin.y);
+    SelectObject(dc, fonts[i]);
+    SetTextColor(dc, labels[i].colour);
+    DrawTextW(dc, labels[i].text, -1, &place, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  SelectObject(dc, old);
+  SetBkMode(dc, mode);
+}
+
 HBITMAP g_panel = nullptr;  // the panel box's look, made once per run
 
 // Centred and scaled evenly into the box (down at 96 DPI), on the box's button-face colour.
 void PreparePanel() {
+  MakeFonts(kDetailsLabels, std::size(kDetailsLabels), g_details_fonts);
   if (g_panel) return;
   const BITMAPINFOHEADER& info = InfoOf(ui::kPanelPicture)->bmiHeader;
   const int picture_width = info.biWidth, picture_height = info.biHeight;
@@ -231,6 +309,7 @@ void PaintDetails(HWND hwnd, HDC dc) {
                       height, width, -height, nullptr);
     RestoreDC(dc, saved);
   }
+  DrawLabels(dc, kDetailsLabels, g_details_fonts, panel_place);
 }
 
 LRESULT CALLBACK DetailsProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -259,6 +338,8 @@ LRESULT CALLBACK MainProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(hwnd, &paint);
       DrawBmpScaled(dc, ui::kBannerPicture, Scaled(kBannerPlace).x, Scaled(kBannerPlace).y);
+      MakeFonts(kMainLabels, std::size(kMainLabels), g_main_fonts);
+      DrawLabels(dc, kMainLabels, g_main_fonts, {0, 0});
       EndPaint(hwnd, &paint);
       return 0;
     }
