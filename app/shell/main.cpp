@@ -11,6 +11,7 @@
 #include "app/platform/system_library.h"
 #include "app/shell/apply_skin.h"
 #include "app/shell/program_folder.h"
+#include "app/toolkit/dpi.h"
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/toolkit.h"
 #include "http/internet.h"
@@ -67,6 +68,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // First of all: every allocation from here on may fail, and must end in the box.
   SetCleanupRoutine(Cleanup);
   InstallFatalErrorBox();
+  // Before any window: the windows are drawn at the screen's DPI, not stretched by the system.
+  toolkit::DeclareDpiAwareness();
   OleInitialize(nullptr);
   const std::wstring executable = ExecutablePath();
   const std::wstring folder(SplitProgramPath(executable).folder);

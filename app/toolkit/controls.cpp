@@ -7,12 +7,17 @@
 #include <windowsx.h>
 // clang-format on
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/platform/wide_text.h"
 #include "app/toolkit/accessibility.h"
+#include "app/toolkit/fonts.h"
 #include "app/toolkit/geometry.h"
+#include "app/toolkit/resample.h"
 #include "app/toolkit/window_state.h"
 
 namespace toolkit::detail {
@@ -22,21 +27,98 @@ namespace {
 constexpr COLORREF kLinkHover = RGB(51, 153, 255);
 constexpr COLORREF kLinkVisited = RGB(128, 0, 0);
 
-void DrawPicture(HDC dc, const Picture& picture, int x, int y, int width, int height) {
+// The picture's pixels, rows top-down, four bytes each; empty when they cannot be read.
+std::vector<std::uint32_t> PixelsOf(HDC dc, const Picture& picture) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(picture.size.width) *
+                                    picture.size.height);
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = picture.size.width;
+  format.bmiHeader.biHeight = -picture.size.height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  if (GetDIBits(dc, picture.bitmap, 0, static_cast<UINT>(picture.size.height), pixels.data(),
+                &format, DIB_RGB_COLORS) != picture.size.height) {
+    pixels.clear();
+  }
+  return pixels;
+}
+
+HBITMAP BitmapOf(HDC dc, const std::vector<std::uint32_t>& pixels, Size size) {
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = size.width;
+  format.bmiHeader.biHeight = -size.height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap && bits) std::memcpy(bits, pixels.data(), pixels.size() * sizeof pixels[0]);
+  return bitmap;
+}
+
+// Grown with our own resampling: the system's HALFTONE is made for shrinking, and enlarges unevenly
+// and differently from one system to the next (Wine gives 0 170 170 0 170 255 for 0 255 0 255
+// enlarged to six pixels).
+HBITMAP GrownBitmap(HDC dc, const Picture& picture, const RECT& part, Size size) {
+  const std::vector<std::uint32_t> whole = PixelsOf(dc, picture);
+  if (whole.empty()) return nullptr;
+  const Size cut{part.right - part.left, part.bottom - part.top};
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(cut.width) * cut.height);
+  for (int y = part.top; y < part.bottom; ++y) {
+    const auto row = whole.begin() + static_cast<std::ptrdiff_t>(y) * picture.size.width;
+    pixels.insert(pixels.end(), row + part.left, row + part.right);
+  }
+  const std::vector<std::uint32_t> grown = Resample(pixels, cut, size);
+  return grown.empty() ? nullptr : BitmapOf(dc, grown, size);
+}
+
+// Shrunk (or stretched one way and shrunk the other) by the system's HALFTONE stretching, which
+// averages what falls on a pixel.
+void StretchHalftone(HDC dc, const Picture& picture, const RECT& part, const Rect& to) {
   HDC source = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(source, picture.bitmap);
-  if (width == picture.size.width && height == picture.size.height) {
-    BitBlt(dc, x, y, width, height, source, 0, 0, SRCCOPY);
-  } else {
-    POINT brush_origin;
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, &brush_origin);
-    StretchBlt(dc, x, y, width, height, source, 0, 0, picture.size.width, picture.size.height,
-               SRCCOPY);
-    SetBrushOrgEx(dc, brush_origin.x, brush_origin.y, nullptr);
-  }
+  POINT brush_origin;
+  SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, &brush_origin);
+  StretchBlt(dc, to.x, to.y, to.width, to.height, source, part.left, part.top,
+             part.right - part.left, part.bottom - part.top, SRCCOPY);
+  SetBrushOrgEx(dc, brush_origin.x, brush_origin.y, nullptr);
   SelectObject(source, old);
   DeleteDC(source);
+}
+
+void CopyBitmap(HDC dc, HBITMAP bitmap, int source_x, int source_y, const Rect& to) {
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  BitBlt(dc, to.x, to.y, to.width, to.height, source, source_x, source_y, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+}
+
+bool Grows(const RECT& part, const Rect& to) {
+  return to.width >= part.right - part.left && to.height >= part.bottom - part.top &&
+         (to.width > part.right - part.left || to.height > part.bottom - part.top);
+}
+
+// The part of the picture drawn into the rectangle: copied at its own size, otherwise resized.
+void DrawPicture(HDC dc, const Picture& picture, const RECT& part, const Rect& to) {
+  if (to.width == part.right - part.left && to.height == part.bottom - part.top) {
+    CopyBitmap(dc, picture.bitmap, part.left, part.top, to);
+  } else if (HBITMAP grown = Grows(part, to) ? GrownBitmap(dc, picture, part, {to.width, to.height})
+                                             : nullptr) {
+    CopyBitmap(dc, grown, 0, 0, to);
+    DeleteObject(grown);
+  } else {
+    StretchHalftone(dc, picture, part, to);
+  }
+}
+
+void DrawPicture(HDC dc, const Picture& picture, int x, int y, int width, int height) {
+  DrawPicture(dc, picture, {0, 0, picture.size.width, picture.size.height}, {x, y, width, height});
 }
 
 // ---- picture box
@@ -48,11 +130,22 @@ void PaintPictureBoxContent(const ControlState& control, HDC dc, const RECT& cli
   const Picture& picture = control.picture;
   if (!picture.bitmap) return;
   if (control.design->fit == PictureFit::kCentredScaledDown) {
-    const Rect place = FitCentred({client.right, client.bottom}, picture.size);
+    // The picture's pixels are the design's, 96 to the inch, like the box's.
+    const Rect place =
+        FitCentred({client.right, client.bottom}, ScaleToDpi(picture.size, control.dpi));
     DrawPicture(dc, picture, place.x, place.y, place.width, place.height);
-  } else {
+  } else if (control.dpi == kDesignDpi) {
     // Natural size from the top-left corner; the box's edges cut off the rest.
     DrawPicture(dc, picture, 0, 0, picture.size.width, picture.size.height);
+  } else {
+    // Only what shows is scaled (a pixel more, for the resampling's edge), not all of a large
+    // picture.
+    const int width =
+        std::min(picture.size.width, MulDiv(client.right, kDesignDpi, control.dpi) + 2);
+    const int height =
+        std::min(picture.size.height, MulDiv(client.bottom, kDesignDpi, control.dpi) + 2);
+    const Size shown = ScaleToDpi(Size{width, height}, control.dpi);
+    DrawPicture(dc, picture, {0, 0, width, height}, {0, 0, shown.width, shown.height});
   }
 }
 
@@ -74,8 +167,9 @@ HBITMAP DrawnLook(const ControlState& control, const RECT& client) {
 // A box that still shows its design's carried picture looks the same in every window opened from
 // that design, so that look is the run's, drawn once.
 bool ShowsDesignLook(const ControlState& control, const RECT& client) {
+  const Size size = ScaleToDpi(control.design->size, control.dpi);
   return control.design->picture && (control.carried || control.picture.shared) &&
-         client.right == control.design->size.width && client.bottom == control.design->size.height;
+         client.right == size.width && client.bottom == size.height;
 }
 
 // The box's look is drawn once into a bitmap of its own: every label lying on the box paints the
@@ -86,7 +180,7 @@ void PaintPictureBox(HWND hwnd, HDC dc) {
   RECT client;
   GetClientRect(hwnd, &client);
   HBITMAP look = control->appearance;
-  if (!look && ShowsDesignLook(*control, client)) look = DesignLook(*control->design);
+  if (!look && ShowsDesignLook(*control, client)) look = DesignLook(*control->design, control->dpi);
   if (control->carried) {
     ReplacePicture(control->picture, CarriedPicture(*control->carried));
     control->carried = nullptr;
@@ -309,6 +403,8 @@ LRESULT CALLBACK PictureBoxProcedure(HWND hwnd, UINT message, WPARAM wparam, LPA
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+void FitWrappedText(const ControlState& control);
+
 LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (LRESULT answer = 0; AnswerReader(hwnd, message, wparam, lparam, &answer)) return answer;
   ControlState* control = ControlOf(hwnd);
@@ -328,6 +424,7 @@ LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     case WM_SETTEXT: {
       // A new caption is drawn again with what lies behind it.
       const LRESULT result = DefWindowProcW(hwnd, message, wparam, lparam);
+      if (control) FitWrappedText(*control);
       Redraw(hwnd);
       return result;
     }
@@ -379,59 +476,66 @@ LRESULT CALLBACK EditProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
   return CallWindowProcW(own, hwnd, message, wparam, lparam);
 }
 
-HFONT MakeFont(const FontDesign& design) {
-  LOGFONTW font{};
-  font.lfHeight = design.height;
-  font.lfWidth = design.width;
-  font.lfEscapement = design.escapement;
-  font.lfOrientation = design.orientation;
-  font.lfWeight = design.weight;
-  font.lfItalic = design.italic;
-  font.lfUnderline = design.underline;
-  font.lfStrikeOut = design.strike_out;
-  font.lfCharSet = design.charset;
-  font.lfOutPrecision = design.out_precision;
-  font.lfClipPrecision = design.clip_precision;
-  font.lfQuality = design.quality;
-  font.lfPitchAndFamily = design.pitch_and_family;
-  if (design.face) lstrcpynW(font.lfFaceName, WideFromText(design.face).c_str(), LF_FACESIZE);
-  return CreateFontIndirectW(&font);
-}
-
-// The system's default GUI font as Simplified Chinese Windows has it: the stock font, whose
-// character set there is GB2312, at 9 points. Elsewhere the stock font serves the system's own
-// script (at 8 points where that is Latin), and the program's Chinese captions would come out in
-// whatever face font linking finds, or as empty boxes.
-HFONT MakeDefaultGuiFont() {
-  constexpr int kChinesePoints = 9;
+// The default GUI font at a DPI: the stock font itself where the recipe is the stock font.
+HFONT MakeDefaultGuiFont(int dpi) {
+  bool is_stock = false;
+  const LOGFONTW recipe = DefaultGuiFont(dpi, &is_stock);
   const auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  LOGFONTW font{};
-  if (!GetObjectW(stock, sizeof font, &font) || font.lfCharSet == GB2312_CHARSET) return stock;
-  font.lfCharSet = GB2312_CHARSET;
-  HDC screen = GetDC(nullptr);
-  font.lfHeight = -MulDiv(kChinesePoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
-  HFONT made = CreateFontIndirectW(&font);
+  if (is_stock) return stock;
+  HFONT made = CreateFontIndirectW(&recipe);
   return made ? made : stock;
 }
 
-// Made once and shared for the run, like the designs' fonts.
-HFONT DefaultGuiFont() {
-  static const HFONT font = MakeDefaultGuiFont();
-  return font;
+// Made once for each DPI and shared for the run, like the designs' fonts.
+HFONT DefaultGuiFontAt(int dpi) {
+  struct Made {
+    int dpi;
+    HFONT font;
+  };
+  static std::vector<Made> made;
+  for (const Made& entry : made) {
+    if (entry.dpi == dpi) return entry.font;
+  }
+  made.push_back({dpi, MakeDefaultGuiFont(dpi)});
+  return made.back().font;
 }
 
 // The hyperlink label shows the default GUI font underlined.
-HFONT UnderlinedDefaultFont() {
+HFONT UnderlinedDefaultFont(int dpi) {
   LOGFONTW font{};
-  GetObjectW(DefaultGuiFont(), sizeof font, &font);
+  GetObjectW(DefaultGuiFontAt(dpi), sizeof font, &font);
   font.lfUnderline = TRUE;
   return CreateFontIndirectW(&font);
 }
 
-HFONT FontFor(const ControlDesign& design) {
-  HFONT font = SharedFont(design.font, design.kind == ControlKind::kHyperlinkLabel);
-  return font ? font : DefaultGuiFont();
+HFONT FontFor(const ControlDesign& design, int dpi) {
+  HFONT font = SharedFont(design.font, design.kind == ControlKind::kHyperlinkLabel, dpi);
+  return font ? font : DefaultGuiFontAt(dpi);
+}
+
+Rect PlaceAt(const ControlDesign& design, int dpi) {
+  const Point place = ScaleToDpi(design.place, dpi);
+  const Size size = ScaleToDpi(design.size, dpi);
+  return {place.x, place.y, size.width, size.height};
+}
+
+// Font heights do not scale exactly with the DPI: away from the design's DPI, a label whose text
+// wraps grows down to the height its lines need, rather than cut its last line.
+void FitWrappedText(const ControlState& control) {
+  const ControlDesign& design = *control.design;
+  if (design.lines != Lines::kWrappedFromTop || control.dpi == kDesignDpi) return;
+  const Rect place = PlaceAt(design, control.dpi);
+  const std::wstring text = WindowTextOf(control.hwnd);
+  HDC dc = GetDC(control.hwnd);
+  if (!dc) return;
+  HGDIOBJ old = SelectObject(dc, control.font);
+  RECT needed{0, 0, place.width, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+            DrawTextFlags(design) | DT_CALCRECT);
+  SelectObject(dc, old);
+  ReleaseDC(control.hwnd, dc);
+  SetWindowPos(control.hwnd, nullptr, 0, 0, place.width, std::max<int>(place.height, needed.bottom),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 struct ClassAndStyle {
@@ -468,15 +572,18 @@ bool CreateControl(WindowState& window, ControlState& control, int id, HINSTANCE
   const ControlDesign& design = *control.design;
   const ClassAndStyle kind = ClassFor(design);
   const DWORD style = kind.style | (design.tab_stop ? WS_TABSTOP : 0);
-  control.hwnd = CreateWindowExW(
-      0, kind.window_class, WideFromText(design.caption).c_str(), style, design.place.x,
-      design.place.y, design.size.width, design.size.height, ParentHandle(window, design),
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  control.dpi = window.dpi;
+  const Rect place = PlaceAt(design, control.dpi);
+  control.hwnd =
+      CreateWindowExW(0, kind.window_class, WideFromText(design.caption).c_str(), style, place.x,
+                      place.y, place.width, place.height, ParentHandle(window, design),
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   if (!control.hwnd) return false;
   SetWindowLongPtrW(control.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
 
-  control.font = FontFor(design);
+  control.font = FontFor(design, control.dpi);
   SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
+  FitWrappedText(control);
   if (design.kind == ControlKind::kEditBox) {
     control.background_brush = CreateSolidBrush(ToColorRef(design.background));
     control.edit_procedure = reinterpret_cast<WNDPROC>(
@@ -546,6 +653,21 @@ bool CreateControls(WindowState& window, HINSTANCE instance) {
   return true;
 }
 
+void ScaleControls(WindowState& window) {
+  for (ControlState& control : window.controls) {
+    if (!control.hwnd) continue;
+    control.dpi = window.dpi;
+    const Rect place = PlaceAt(*control.design, control.dpi);
+    SetWindowPos(control.hwnd, nullptr, place.x, place.y, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    control.font = FontFor(*control.design, control.dpi);
+    SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
+    FitWrappedText(control);
+    if (control.appearance) DeleteObject(control.appearance);
+    control.appearance = nullptr;
+  }
+}
+
 void PaintLabelsWithContainer(HWND container) {
   std::vector<HWND> above;   // shown children met so far, top of the stack first
   std::vector<HWND> labels;  // labels waiting whole for their paint, top first
@@ -577,43 +699,50 @@ void ReplacePicture(Picture& slot, Picture picture) {
   slot = picture;
 }
 
-HFONT SharedFont(const FontDesign* design, bool underlined_default) {
-  // Designs are constants, so a font is known by its design's place.
+HFONT SharedFont(const FontDesign* design, bool underlined_default, int dpi) {
+  // Designs are constants, so a font is known by its design's place (null: the underlined default).
   struct Made {
     const FontDesign* design;
+    int dpi;
     HFONT font;
   };
   static std::vector<Made> made;
-  static HFONT underlined = nullptr;
-  if (!design) {
-    if (underlined_default && !underlined) underlined = UnderlinedDefaultFont();
-    return underlined_default ? underlined : nullptr;
-  }
+  if (!design && !underlined_default) return nullptr;
   for (const Made& entry : made) {
-    if (entry.design == design) return entry.font;
+    if (entry.design == design && entry.dpi == dpi) return entry.font;
   }
-  HFONT font = MakeFont(*design);
-  if (font) made.push_back({design, font});
+  HFONT font = nullptr;
+  if (design) {
+    const LOGFONTW recipe = DesignFont(*design, dpi);
+    font = CreateFontIndirectW(&recipe);
+  } else {
+    font = UnderlinedDefaultFont(dpi);
+  }
+  if (font) made.push_back({design, dpi, font});
   return font;
 }
 
-HBITMAP DesignLook(const ControlDesign& design) {
+HBITMAP DesignLook(const ControlDesign& design, int dpi) {
   // Designs are constants, so a box is known by its design's place; the system's colours may
   // change while the program runs.
   struct Made {
     const ControlDesign* design;
+    int dpi;
     COLORREF background;
     HBITMAP look;
   };
   static std::vector<Made> made;
   const COLORREF background = ToColorRef(design.background);
   for (const Made& entry : made) {
-    if (entry.design == &design && entry.background == background) return entry.look;
+    if (entry.design == &design && entry.dpi == dpi && entry.background == background)
+      return entry.look;
   }
   ControlState box{&design};
+  box.dpi = dpi;
   box.picture = CarriedPicture(*design.picture);
-  HBITMAP look = DrawnLook(box, {0, 0, design.size.width, design.size.height});
-  if (look) made.push_back({&design, background, look});
+  const Size size = ScaleToDpi(design.size, dpi);
+  HBITMAP look = DrawnLook(box, {0, 0, size.width, size.height});
+  if (look) made.push_back({&design, dpi, background, look});
   return look;
 }
 
@@ -646,6 +775,27 @@ bool HandleChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
     }
   }
   return false;
+}
+
+HBITMAP ResizedBitmap(HDC dc, const Picture& picture, const RECT& part, Size size) {
+  HBITMAP resized = CreateCompatibleBitmap(dc, size.width, size.height);
+  if (!resized) return nullptr;
+  HDC buffer = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(buffer, resized);
+  DrawPicture(buffer, picture, part, {0, 0, size.width, size.height});
+  SelectObject(buffer, old);
+  DeleteDC(buffer);
+  return resized;
+}
+
+Picture PictureAtDpi(const Picture& picture, int dpi) {
+  if (dpi == kDesignDpi || !picture.bitmap) return picture;
+  const Size size = ScaleToDpi(picture.size, dpi);
+  HDC screen = GetDC(nullptr);
+  HBITMAP scaled =
+      ResizedBitmap(screen, picture, {0, 0, picture.size.width, picture.size.height}, size);
+  ReleaseDC(nullptr, screen);
+  return {scaled, scaled ? size : Size{0, 0}};
 }
 
 void PaintTiled(HDC dc, const RECT& area, COLORREF colour, const Picture& picture) {

@@ -22,6 +22,28 @@ Point CentredOnScreen(Size screen, Size window);
 // pixels, the leftover split in half. A picture that fits keeps its natural size.
 Rect FitCentred(Size box, Size picture);
 
+// Designs are in pixels of a screen of 96 DPI (100 %).
+inline constexpr int kDesignDpi = 96;
+
+// A design length at `dpi`: value * dpi / 96 rounded to the nearest whole pixel, a half away from
+// zero, as MulDiv rounds.
+int ScaleToDpi(int value, int dpi);
+Point ScaleToDpi(Point point, int dpi);
+Size ScaleToDpi(Size size, int dpi);
+
+// What a window's frame and title bar take from each side of its outer rectangle.
+struct Frame {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+// A window's outer size at `dpi`: its client area is the design's 96-DPI client area (the design's
+// outer size less the frame at 96 DPI) scaled, and around it the frame the system draws at `dpi`.
+Size ScaledOuterSize(Size design_outer, const Frame& frame_at_96, const Frame& frame_at_dpi,
+                     int dpi);
+
 // The modifier bits (kCtrl, kShift, kAlt) of a key press.
 int KeyModifiers(bool ctrl, bool shift, bool alt);
 

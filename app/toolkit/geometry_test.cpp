@@ -1,6 +1,7 @@
 #include "app/toolkit/geometry.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 namespace toolkit {
 namespace {
@@ -40,6 +41,42 @@ TEST(FitCentred, ScalesLargerPicturesDownEvenlyAndCentresThem) {
     EXPECT_EQ(FitCentred(c.box, c.picture), c.expected)
         << c.picture.width << "x" << c.picture.height << " in " << c.box.width << "x"
         << c.box.height;
+  }
+}
+
+TEST(ScaleToDpi, RoundsToTheNearestPixelAHalfAwayFromZeroAsMulDiv) {
+  struct Case {
+    int value, dpi, expected;
+  } cases[] = {
+      {625, 96, 625},  {-4, 96, -4},                      // nothing changes at 96 DPI
+      {625, 144, 938}, {91, 144, 137},                    // 937.5 and 136.5: halves go up
+      {-4, 144, -6},   {-19, 144, -29}, {-3, 144, -5},    // and down below zero
+      {16, 120, 20},   {29, 120, 36},   {327, 120, 409},  // 36.25, 408.75
+      {31, 192, 62},   {0, 192, 0},     {625, 72, 469},   // smaller than the design: 468.75
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScaleToDpi(c.value, c.dpi), c.expected) << c.value << " at " << c.dpi;
+    EXPECT_EQ(ScaleToDpi(c.value, c.dpi), MulDiv(c.value, c.dpi, 96)) << c.value << " at " << c.dpi;
+  }
+}
+
+// The client area is the 96-DPI client area scaled; the frame is the one at the DPI.
+TEST(ScaledOuterSize, ScalesTheClientAreaAndAddsTheFrameAtTheDpi) {
+  const Frame wine96{3, 22, 3, 3}, wine144{3, 31, 3, 3}, wine192{3, 40, 3, 3};
+  struct Case {
+    Size outer;
+    Frame at_dpi;
+    int dpi;
+    Size expected;
+  } cases[] = {
+      {{631, 116}, wine96, 96, {631, 116}},     // at 96 DPI the design itself
+      {{631, 116}, wine144, 144, {944, 171}},   // client 625 x 91 becomes 938 x 137
+      {{333, 181}, wine144, 144, {497, 268}},   // client 327 x 156 becomes 491 x 234
+      {{637, 493}, wine192, 192, {1268, 979}},  // client 631 x 468 becomes 1262 x 936
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScaledOuterSize(c.outer, wine96, c.at_dpi, c.dpi).width, c.expected.width) << c.dpi;
+    EXPECT_EQ(ScaledOuterSize(c.outer, wine96, c.at_dpi, c.dpi).height, c.expected.height) << c.dpi;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/toolkit/design.h"
+#include "app/toolkit/geometry.h"
 #include "app/toolkit/picture.h"
 
 namespace toolkit::detail {
@@ -33,6 +34,8 @@ struct ControlState {
   WNDPROC edit_procedure = nullptr;       // the edit class's own, behind our subclass
   bool hover = false;                     // hyperlink label
   bool visited = false;
+  int dpi =
+      kDesignDpi;  // its window's: the design's places, sizes, fonts and pictures scaled to it
 };
 
 struct WindowState {
@@ -41,6 +44,8 @@ struct WindowState {
   std::vector<ControlState> controls;  // index = control ID - 1; never resized once built
   Picture background{nullptr, {0, 0}};
   const EmbeddedFile* carried_background = nullptr;  // decoded when first seen
+  Picture background_at_dpi{nullptr, {0, 0}};        // the background enlarged, made once
+  int dpi = kDesignDpi;
   bool modal = false;
   std::vector<std::pair<HWND, bool>>
       others;                 // windows a modal one disabled, with their former state
@@ -60,13 +65,20 @@ int CurrentModifiers();
 // controls.cpp
 bool RegisterControlClasses(HINSTANCE instance);
 bool CreateControls(WindowState& window, HINSTANCE instance);
+// The controls placed, sized and given fonts and looks for the window's DPI, after it changed.
+void ScaleControls(WindowState& window);
 void ReleaseControls(WindowState& window);
 // The font of a design, or of a hyperlink label without one: made at its first use, then shared by
 // every control that shows it for the rest of the run.
-HFONT SharedFont(const FontDesign* design, bool underlined_default);
+// One for each DPI the program meets.
+HFONT SharedFont(const FontDesign* design, bool underlined_default, int dpi);
 // The look of a picture box showing its design's carried picture, for every window opened from that
-// design: made at its first use (the picture decoded, scaled and placed), then kept for the run.
-HBITMAP DesignLook(const ControlDesign& design);
+// design at that DPI: made at its first use (the picture decoded, scaled and placed), then kept for
+// the run.
+HBITMAP DesignLook(const ControlDesign& design, int dpi);
+// A picture at another size: ours where it grows (smooth), the system's HALFTONE where it shrinks.
+// Null when no bitmap can be had.
+HBITMAP ResizedBitmap(HDC dc, const Picture& picture, const RECT& part, Size size);
 // After a window or picture box has painted itself: the labels lying on it that wait whole for
 // their paint (just shown) are drawn with it in one pass, rather than each on its own after it.
 void PaintLabelsWithContainer(HWND container);
@@ -78,5 +90,7 @@ void SetControlPicture(ControlState& control, Picture picture);
 bool HandleChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
 // Fills `area` with the colour and tiles the picture from the top-left corner of the client area.
 void PaintTiled(HDC dc, const RECT& area, COLORREF colour, const Picture& picture);
+// The picture as it shows at `dpi`: the same at 96 DPI, otherwise a new bitmap scaled from it.
+Picture PictureAtDpi(const Picture& picture, int dpi);
 
 }  // namespace toolkit::detail

@@ -615,5 +615,73 @@ TEST_F(ToolkitTest, LabelShownWithItsBoxLooksAsItPaintsItself) {
   EXPECT_EQ(differing, 0) << "of " << width * height << " pixels";
 }
 
+RECT PlaceInParent(HWND control) {
+  RECT place;
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+LOGFONTW FontOf(HWND control) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font;
+}
+
+// A move to a monitor of another scale, which Wine cannot show, as Windows tells it: the window
+// takes the suggested rectangle, its controls their places, sizes and fonts at the new DPI, and its
+// pictures their size; moved back, it is as it was.
+TEST_F(ToolkitTest, WindowMovedToAMonitorOfAnotherScaleIsScaledAgain) {
+  constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED
+  ASSERT_TRUE(OpenWindow(kTestWindow, false));
+  const HWND window = WindowHandle(kTestWindow);
+  const HWND edit = ControlHandle(kTestWindow, kEdit);
+  const HWND box = ControlHandle(kTestWindow, kBox);
+  const auto red = testing::SolidBmp(20, 30, RGB(255, 0, 0));
+  SetPicture(kTestWindow, kBox, ByteBuffer(red.begin(), red.end()));
+  RECT before;
+  GetWindowRect(window, &before);
+  const LOGFONTW font_before = FontOf(edit);
+
+  RECT suggested{100, 50, 550, 350};
+  SendMessageW(window, kDpiChanged, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  RECT now;
+  GetWindowRect(window, &now);
+  EXPECT_TRUE(EqualRect(&now, &suggested));
+  const struct {
+    int id;
+    RECT expected;
+  } places[] = {
+      {kLabel, {8, 8, 68, 38}},         // 5, 5, 40 x 20 in the box
+      {kEdit, {15, 195, 165, 225}},     // 10, 130, 100 x 20
+      {kButton, {225, 195, 315, 231}},  // 150, 130, 60 x 24
+      {kFitBox, {225, 15, 375, 165}},   // 150, 10, 100 x 100
+  };
+  for (const auto& place : places) {
+    const RECT shown = PlaceInParent(ControlHandle(kTestWindow, place.id));
+    EXPECT_TRUE(EqualRect(&shown, &place.expected))
+        << place.id << ": " << shown.left << ", " << shown.top << " to " << shown.right << ", "
+        << shown.bottom;
+  }
+  EXPECT_EQ(FontOf(edit).lfHeight, MulDiv(font_before.lfHeight, 144, 96));
+  {
+    const Printed printed(box);
+    EXPECT_EQ(printed.At(29, 44), RGB(255, 0, 0));  // 20 x 30 became 30 x 45
+    EXPECT_EQ(printed.At(30, 5), kBoxColour);
+    EXPECT_EQ(printed.At(5, 45), kBoxColour);
+  }
+
+  SendMessageW(window, kDpiChanged, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&before));
+  GetWindowRect(window, &now);
+  EXPECT_TRUE(EqualRect(&now, &before));
+  const RECT edit_place = PlaceInParent(edit);
+  const RECT designed{10, 130, 110, 150};
+  EXPECT_TRUE(EqualRect(&edit_place, &designed));
+  EXPECT_EQ(FontOf(edit).lfHeight, font_before.lfHeight);
+  const Printed printed(box);
+  EXPECT_EQ(printed.At(19, 29), RGB(255, 0, 0));
+  EXPECT_EQ(printed.At(20, 5), kBoxColour);
+}
+
 }  // namespace
 }  // namespace toolkit

@@ -10,6 +10,7 @@
 #include "app/platform/wide_text.h"
 #include "app/toolkit/accessibility.h"
 #include "app/toolkit/clipboard.h"
+#include "app/toolkit/dpi.h"
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/geometry.h"
 #include "app/toolkit/toolkit.h"
@@ -53,6 +54,7 @@ using detail::WindowState;
 
 struct ToolkitState {
   HINSTANCE instance = nullptr;
+  const char* icon_name = "";
   std::vector<std::unique_ptr<WindowState>> open;  // the program's windows, in opening order
   std::vector<IdleCallback> idle;
   bool loop_running = false;
@@ -96,9 +98,16 @@ void PaintWindow(WindowState& window, HDC dc) {
     detail::ReplacePicture(window.background, CarriedPicture(*window.carried_background));
     window.carried_background = nullptr;
   }
+  const Picture* tile = &window.background;
+  if (window.dpi != kDesignDpi && window.background.bitmap) {
+    if (!window.background_at_dpi.bitmap) {
+      window.background_at_dpi = detail::PictureAtDpi(window.background, window.dpi);
+    }
+    tile = &window.background_at_dpi;
+  }
   RECT client;
   GetClientRect(window.hwnd, &client);
-  detail::PaintTiled(dc, client, detail::ToColorRef(window.design->background), window.background);
+  detail::PaintTiled(dc, client, detail::ToColorRef(window.design->background), *tile);
 }
 
 // ---- focus and keys
@@ -170,9 +179,81 @@ void Forget(HWND hwnd) {
   detail::ForgetReaderObjects(hwnd);
   detail::ReleaseControls(*window);
   detail::ReplacePicture(window->background, Picture{});
+  detail::ReplacePicture(window->background_at_dpi, Picture{});
   if (window->destroyed) *window->destroyed = true;
   // The quit rule: no window of the program left while the loop runs.
   if (open.empty() && Toolkit().loop_running) PostQuitMessage(0);
+}
+
+// ---- display scale
+
+DWORD StyleOf(const WindowDesign& design) {
+  return WS_CAPTION | WS_CLIPCHILDREN |
+         (design.title_bar == TitleBar::kCloseBoxAndSystemMenu ? WS_SYSMENU : 0);
+}
+
+// The design's outer size is at 96 DPI, frame included: at another DPI its client area is scaled,
+// and the frame is what the system draws at that DPI.
+Size OuterSizeAt(const WindowDesign& design, int dpi) {
+  if (dpi == kDesignDpi) return design.outer_size;
+  const DWORD style = StyleOf(design);
+  return ScaledOuterSize(design.outer_size, FrameAt(style, 0, kDesignDpi), FrameAt(style, 0, dpi),
+                         dpi);
+}
+
+// The program's icon at the system's icon sizes for the DPI, made once for each DPI.
+struct Icons {
+  int dpi;
+  HICON big_icon;
+  HICON small_icon;
+};
+
+Icons IconsAt(int dpi) {
+  static std::vector<Icons> made;
+  for (const Icons& icons : made) {
+    if (icons.dpi == dpi) return icons;
+  }
+  const std::wstring name = WideFromText(Toolkit().icon_name);
+  const auto load = [&](int width, int height) {
+    return static_cast<HICON>(LoadImageW(Toolkit().instance, name.c_str(), IMAGE_ICON,
+                                         SystemMetricAt(width, dpi), SystemMetricAt(height, dpi),
+                                         0));
+  };
+  made.push_back({dpi, load(SM_CXICON, SM_CYICON), load(SM_CXSMICON, SM_CYSMICON)});
+  return made.back();
+}
+
+// The class's icons are the system DPI's; a window at another DPI gets its own.
+void SetIcons(const WindowState& window) {
+  const Icons icons = IconsAt(window.dpi);
+  if (icons.big_icon)
+    SendMessageW(window.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.big_icon));
+  if (icons.small_icon) {
+    SendMessageW(window.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.small_icon));
+  }
+}
+
+// The window at a new DPI: its controls, fonts and pictures scaled again, its place and size
+// `suggested` (by the system) or, when none, its scaled size centred where it was.
+void TakeDpi(WindowState& window, int dpi, const RECT* suggested) {
+  if (dpi <= 0) return;
+  window.dpi = dpi;
+  detail::ReplacePicture(window.background_at_dpi, Picture{});
+  detail::ScaleControls(window);
+  SetIcons(window);
+  RECT place;
+  if (suggested) {
+    place = *suggested;
+  } else {
+    GetWindowRect(window.hwnd, &place);
+    const Size size = OuterSizeAt(*window.design, dpi);
+    const int x = (place.left + place.right - size.width) / 2;
+    const int y = (place.top + place.bottom - size.height) / 2;
+    place = {x, y, x + size.width, y + size.height};
+  }
+  SetWindowPos(window.hwnd, nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -180,6 +261,7 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     auto* window =
         static_cast<WindowState*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     window->hwnd = hwnd;
+    window->dpi = WindowDpi(hwnd);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
   }
   WindowState* window = detail::WindowOf(hwnd);
@@ -224,6 +306,10 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       return 0;
     case WM_DESTROY:
       RestoreOthers(*window);
+      return 0;
+    case kDpiChangedMessage:
+      // Moved to a monitor of another scale: the system suggests the place and size there.
+      TakeDpi(*window, HIWORD(wparam), reinterpret_cast<const RECT*>(lparam));
       return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -282,6 +368,7 @@ void RunModalLoop(HWND hwnd, const bool& destroyed) {
 
 bool PrepareToolkit(HINSTANCE instance, const char* icon_name) {
   Toolkit().instance = instance;
+  Toolkit().icon_name = icon_name;
   const std::wstring icon = WideFromText(icon_name);
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
@@ -312,16 +399,18 @@ bool OpenWindow(const WindowDesign& design, bool modal) {
   Toolkit().open.push_back(std::move(owned));
   if (modal) DisableOthers(*window);
 
-  const DWORD style = WS_CAPTION | WS_CLIPCHILDREN |
-                      (design.title_bar == TitleBar::kCloseBoxAndSystemMenu ? WS_SYSMENU : 0);
-  const Point place = CentredOnScreen(
-      {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, design.outer_size);
+  const DWORD style = StyleOf(design);
+  // It opens on the primary screen, whose DPI the system reports.
+  const int dpi = SystemDpi();
+  const Size outer = OuterSizeAt(design, dpi);
+  const Point place =
+      CentredOnScreen({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, outer);
   // Set when the window's record goes (WM_NCDESTROY); only read while this call runs.
   bool destroyed = false;
   window->destroyed = &destroyed;
   HWND hwnd = CreateWindowExW(0, detail::kWindowClass, WideFromText(design.title).c_str(), style,
-                              place.x, place.y, design.outer_size.width, design.outer_size.height,
-                              nullptr, nullptr, Toolkit().instance, window);
+                              place.x, place.y, outer.width, outer.height, nullptr, nullptr,
+                              Toolkit().instance, window);
   if (!hwnd) {
     // After WM_NCCREATE a failed creation has already forgotten the record.
     if (!destroyed) {
@@ -333,6 +422,8 @@ bool OpenWindow(const WindowDesign& design, bool modal) {
     return false;
   }
   window->carried_background = design.background_picture;
+  // Made on a monitor of another scale than the system's.
+  if (window->dpi != dpi) TakeDpi(*window, window->dpi, nullptr);
 
   if (design.on_created) design.on_created();
   if (destroyed) return true;  // OnCreated closed it already
@@ -402,8 +493,12 @@ bool PrepareNextPiece() {
     if (front.next < controls.size()) {
       const ControlDesign& control = controls[front.next++];
       if (control.picture) CarriedPicture(*control.picture);
-      if (control.picture && control.kind == ControlKind::kPictureBox) detail::DesignLook(control);
-      detail::SharedFont(control.font, control.kind == ControlKind::kHyperlinkLabel);
+      // For the DPI of the screen it will open on.
+      const int dpi = SystemDpi();
+      if (control.picture && control.kind == ControlKind::kPictureBox) {
+        detail::DesignLook(control, dpi);
+      }
+      detail::SharedFont(control.font, control.kind == ControlKind::kHyperlinkLabel, dpi);
       return true;
     }
     const EmbeddedFile* background = front.design->background_picture;

@@ -42,7 +42,12 @@ double Now() {
   return static_cast<double>(count.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
+// The windows' 96-DPI sizes at the screen's DPI: the area watched holds the window whole.
 RECT CentredOnScreen(SIZE size) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  size = {MulDiv(size.cx, dpi, 96), MulDiv(size.cy, dpi, 96)};
   const int x = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
   return {x, y, x + size.cx, y + size.cy};

@@ -17,8 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/toolkit/fonts.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/program_windows.h"
+#include "ui/details_window.h"
+#include "ui/error_window.h"
+#include "ui/main_window.h"
 
 namespace e2e {
 namespace {
@@ -654,6 +658,106 @@ TEST_F(Copying, NothingHappensWhileAnotherProgramHoldsTheClipboard) {
   EXPECT_TRUE(closed) << "Esc after the dropped copy did not close the window";
   EXPECT_EQ(after, before) << "the held clipboard changed";
   ExpectClosedAndMainBack(kErrorTitle, serial);
+}
+
+// ---- at the screen's DPI (run_dpi.sh runs these at 96 DPI and at others, and compares the
+// screenshots: each window's client area is its 96-DPI self enlarged)
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// The font a control of this design shows at `dpi`, by the toolkit's own recipe: font handles do
+// not cross processes.
+HFONT FontOf(const toolkit::ControlDesign& design, int dpi) {
+  LOGFONTW font =
+      design.font ? toolkit::DesignFont(*design.font, dpi) : toolkit::DefaultGuiFont(dpi);
+  if (!design.font && design.kind == toolkit::ControlKind::kHyperlinkLabel) font.lfUnderline = TRUE;
+  return CreateFontIndirectW(&font);
+}
+
+// Every text a control shows (a label's, the link's, a button's caption, the serial) fits it whole,
+// measured with its own font: one line within its width and height, a wrapped one within its
+// height at its width.
+void ExpectEveryTextFits(HWND window, const toolkit::WindowDesign& design) {
+  const int dpi = ScreenDpi();
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (std::size_t row = 0; row < design.controls.size(); ++row) {
+    const toolkit::ControlDesign& control = design.controls[row];
+    SCOPED_TRACE(control.name);
+    const HWND hwnd = Control(window, static_cast<int>(row) + 1);
+    ASSERT_NE(hwnd, nullptr);
+    const std::wstring text = Wide(Text(hwnd));
+    if (text.empty()) continue;
+    RECT box;
+    GetClientRect(hwnd, &box);
+    HFONT font = FontOf(control, dpi);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT needed{0, 0, box.right, 0};
+    if (control.lines == toolkit::Lines::kWrappedFromTop) {
+      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    } else {
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+      needed = {0, 0, extent.cx, extent.cy};
+    }
+    EXPECT_LE(needed.right, box.right) << Gbk(text) << " at " << dpi << " DPI";
+    EXPECT_LE(needed.bottom, box.bottom) << Gbk(text) << " at " << dpi << " DPI";
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  DeleteDC(dc);
+}
+
+// The client area once it has stopped changing (a picture arriving, a label drawn), saved for
+// run_dpi.sh.
+void SaveSettledClient(HWND window, const std::string& name) {
+  Image last = CaptureClient(window);
+  WaitUntil(
+      [&] {
+        Sleep(200);
+        Image now = CaptureClient(window);
+        const bool same = now.pixels == last.pixels;
+        last = std::move(now);
+        return same;
+      },
+      5000);
+  EXPECT_TRUE(SaveBmp(last, ArtifactPath("scaled_" + name + "_client.bmp"))) << name;
+}
+
+using DisplayScale = Program;
+
+TEST_F(DisplayScale, MainWindowShowsEveryTextWhole) {
+  ExpectEveryTextFits(main_, ui::MainWindow);
+  SaveSettledClient(main_, "main_window");
+}
+
+TEST_F(DisplayScale, ErrorWindowShowsEveryTextWhole) {
+  TypeSerial("000000000000");
+  PressEnter();
+  const HWND error = WaitForError();
+  ASSERT_NE(error, nullptr);
+  ExpectEveryTextFits(error, ui::ErrorWindow);
+  SaveSettledClient(error, "error_window");
+  CloseWithEsc(error, kErrorTitle, "000000000000");
+}
+
+// Every row filled and a picture downloaded; and a reply of mostly empty values.
+TEST_F(DisplayScale, DetailsWindowsShowEveryTextWhole) {
+  for (const Sample* sample : {&kSamples[0], &kSamples[5]}) {
+    SCOPED_TRACE(sample->serial);
+    TypeSerial(sample->serial);
+    PressEnter();
+    const HWND details = WaitForDetails();
+    ASSERT_NE(details, nullptr);
+    ExpectEveryTextFits(details, ui::DetailsWindow);
+    SaveSettledClient(details, std::string("details_window_") + sample->serial);
+    CloseWithEsc(details, kDetailsTitle, sample->serial);
+  }
 }
 
 // ---- the end

@@ -1,11 +1,12 @@
 // The yardstick of bench.sh: the platform alone doing what a person waits for, and nothing else.
 // The executable carries the same bytes as the program (its pictures, the skin engine and the skin
 // file, its resources), links WinINet and initialises OLE at start as the program does, and then:
-//   start: one window of the main window's size with the platform's own frame, showing the banner
-//   and an edit box with the focus;
+//   start: one window of the main window's size with the platform's own frame, showing the banner,
+//   an edit box with the focus and the texts under the banner;
 //   Enter: the WinINet GET of the reply (a session of its own, as the request engine does), the GET
 //   of the picture (one session for the run, as the picture download does), OleLoadPicture of it,
-//   and a window of the details window's size showing the panel picture and that picture; Esc
+//   and a window of the details window's size showing the panel picture, that picture and the
+//   texts the program shows for the sample serial, in the fonts of its design; Esc
 //   closes it again. The panel is scaled once, right after the start window is shown, and from then
 //   on only copied.
 //
@@ -14,6 +15,9 @@
 //   E2E_FLOOR_SKIN                                set: writes and attaches our skin engine first,
 //   as
 //                                                 the program does (the floor with our skin)
+//
+// Like the program it draws at the screen's DPI: it says so to the system, and its windows, boxes
+// and pictures are its 96-DPI ones scaled (by the platform's own HALFTONE stretching).
 #include <ocidl.h>
 #include <olectl.h>
 #include <windows.h>
@@ -21,6 +25,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "app/shell/carried_files.h"
@@ -82,30 +87,140 @@ void DrawBmp(HDC dc, const toolkit::EmbeddedFile& bmp, int x, int y) {
                     DIB_RGB_COLORS);
 }
 
+// ---- the screen's DPI
+
+int g_dpi = 96;
+
+int Scaled(int length) { return MulDiv(length, g_dpi, 96); }
+SIZE Scaled(SIZE size) { return {Scaled(size.cx), Scaled(size.cy)}; }
+POINT Scaled(POINT point) { return {Scaled(point.x), Scaled(point.y)}; }
+RECT Scaled(RECT rect) {
+  return {Scaled(rect.left), Scaled(rect.top), Scaled(rect.right), Scaled(rect.bottom)};
+}
+
+// Vista and later; bound at run time, as the floor too starts on Windows XP.
+void DeclareDpiAware() {
+  using SetProcessDpiAware = BOOL(WINAPI*)();
+  if (const auto declare = reinterpret_cast<SetProcessDpiAware>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDPIAware")))) {
+    declare();
+  }
+  HDC screen = GetDC(nullptr);
+  g_dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+}
+
+void DrawBmpScaled(HDC dc, const toolkit::EmbeddedFile& bmp, int x, int y) {
+  if (g_dpi == 96) return DrawBmp(dc, bmp, x, y);
+  const BITMAPINFOHEADER& info = InfoOf(bmp)->bmiHeader;
+  SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  StretchDIBits(dc, x, y, Scaled(info.biWidth), Scaled(info.biHeight), 0, 0, info.biWidth,
+                info.biHeight, PixelsOf(bmp), InfoOf(bmp), DIB_RGB_COLORS, SRCCOPY);
+}
+
+// ---- texts: each in its place and font, drawn by the platform
+
+struct Label {
+  const wchar_t* text;
+  RECT place;  // at 96 DPI; in the details window inside the panel
+  int height;  // character height at 96 DPI (a negative font height); 0: the default GUI font
+  int weight;
+  COLORREF colour;
+  bool underlined;
+};
+
+// What the program's main window shows under the banner.
+const Label kMainLabels[] = {
+    {L"www.tovik.example", {8, 64, 168, 80}, 0, 400, RGB(0, 0, 255), true},
+    {L"正版/稳定/声誉/保障", {176, 64, 296, 80}, 0, 400, RGB(0, 0, 255), false},
+    {L"请在上面输入您的序列号 [设置 > 通用 > 关于本机]",
+     {320, 64, 616, 80},
+     0,
+     400,
+     RGB(255, 0, 0),
+     false},
+};
+
+// What the program's details window shows for the sample serial.
+const Label kDetailsLabels[] = {
+    {L"设备名称：iPhone 5", {272, 40, 560, 80}, -24, 700, RGB(255, 255, 255), false},
+    {L"序列号：F2LJK0XXDTTN", {272, 93, 568, 125}, -16, 400, 0, false},
+    {L"设备名称：iPhone 5", {272, 128, 568, 160}, -16, 400, 0, false},
+    {L"设备容量：16GB", {272, 160, 568, 192}, -16, 400, 0, false},
+    {L"外观颜色：黑色", {272, 192, 568, 224}, -16, 400, 0, false},
+    {L"激活状态：已激活", {272, 224, 568, 256}, -16, 400, 0, false},
+    {L"电话支持：已过期", {272, 256, 568, 288}, -16, 400, 0, false},
+    {L"硬件保修：未过期（298 days）", {272, 288, 568, 320}, -16, 400, 0, false},
+    {L"设备产地：中国", {272, 320, 568, 352}, -16, 400, 0, false},
+    {L"生产日期：2012-09-17 - 2012-09-23", {272, 352, 592, 384}, -16, 400, 0, false},
+    {L"本信息仅供参考，详细以官方参数为主", {280, 383, 600, 407}, -14, 400, RGB(255, 0, 0), false},
+};
+
+HFONT FontFor(const Label& label) {
+  LOGFONTW font{};
+  if (label.height == 0) {
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    font.lfCharSet = GB2312_CHARSET;
+    font.lfHeight = -MulDiv(9, g_dpi, 72);
+  } else {
+    font.lfHeight = Scaled(label.height);
+    font.lfCharSet = GB2312_CHARSET;
+    lstrcpyW(font.lfFaceName, L"微软雅黑");
+  }
+  font.lfWeight = label.weight;
+  font.lfUnderline = label.underlined;
+  return CreateFontIndirectW(&font);
+}
+
+std::vector<HFONT> g_main_fonts, g_details_fonts;  // made once per run, as the program's are
+
+void MakeFonts(const Label* labels, std::size_t count, std::vector<HFONT>& fonts) {
+  if (!fonts.empty()) return;
+  for (std::size_t i = 0; i < count; ++i) fonts.push_back(FontFor(labels[i]));
+}
+
+void DrawLabels(HDC dc, const Label* labels, const std::vector<HFONT>& fonts, POINT origin) {
+  const int mode = SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ old = SelectObject(dc, fonts[0]);
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    RECT place = Scaled(labels[i].place);
+    OffsetRect(&place, origin.x, origin.y);
+    SelectObject(dc, fonts[i]);
+    SetTextColor(dc, labels[i].colour);
+    DrawTextW(dc, labels[i].text, -1, &place, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  SelectObject(dc, old);
+  SetBkMode(dc, mode);
+}
+
 HBITMAP g_panel = nullptr;  // the panel box's look, made once per run
 
-// Centred and scaled down evenly into the box, on the box's button-face colour.
+// Centred and scaled evenly into the box (down at 96 DPI), on the box's button-face colour.
 void PreparePanel() {
+  MakeFonts(kDetailsLabels, std::size(kDetailsLabels), g_details_fonts);
   if (g_panel) return;
   const BITMAPINFOHEADER& info = InfoOf(ui::kPanelPicture)->bmiHeader;
   const int picture_width = info.biWidth, picture_height = info.biHeight;
-  int width = kPanelBox.cx, height = kPanelBox.cy;
-  if (static_cast<long long>(kPanelBox.cx) * picture_height <=
-      static_cast<long long>(kPanelBox.cy) * picture_width) {
-    height = kPanelBox.cx * picture_height / picture_width;
+  const SIZE box_size = Scaled(kPanelBox);
+  const int natural_width = Scaled(picture_width), natural_height = Scaled(picture_height);
+  int width = box_size.cx, height = box_size.cy;
+  if (static_cast<long long>(box_size.cx) * natural_height <=
+      static_cast<long long>(box_size.cy) * natural_width) {
+    height = box_size.cx * natural_height / natural_width;
   } else {
-    width = kPanelBox.cy * picture_width / picture_height;
+    width = box_size.cy * natural_width / natural_height;
   }
   HDC screen = GetDC(nullptr);
-  g_panel = CreateCompatibleBitmap(screen, kPanelBox.cx, kPanelBox.cy);
+  g_panel = CreateCompatibleBitmap(screen, box_size.cx, box_size.cy);
   HDC dc = CreateCompatibleDC(screen);
   ReleaseDC(nullptr, screen);
   HGDIOBJ old = SelectObject(dc, g_panel);
-  RECT box{0, 0, kPanelBox.cx, kPanelBox.cy};
+  RECT box{0, 0, box_size.cx, box_size.cy};
   FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchDIBits(dc, (kPanelBox.cx - width) / 2, (kPanelBox.cy - height) / 2, width, height, 0, 0,
+  StretchDIBits(dc, (box_size.cx - width) / 2, (box_size.cy - height) / 2, width, height, 0, 0,
                 picture_width, picture_height, PixelsOf(ui::kPanelPicture),
                 InfoOf(ui::kPanelPicture), DIB_RGB_COLORS, SRCCOPY);
   SelectObject(dc, old);
@@ -159,11 +274,11 @@ void Lookup(HINSTANCE instance) {
       InternetOpenA("floor", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   g_picture = Decode(Get(picture_session, std::getenv("E2E_PICTURE_PATH"), "HTTP/1.0"));
   PreparePanel();
-  g_details =
-      CreateWindowExA(0, kDetailsClass, kDetailsTitle, WS_CAPTION | WS_CLIPCHILDREN,
-                      (GetSystemMetrics(SM_CXSCREEN) - kDetailsSize.cx) / 2,
-                      (GetSystemMetrics(SM_CYSCREEN) - kDetailsSize.cy) / 2, kDetailsSize.cx,
-                      kDetailsSize.cy, nullptr, nullptr, instance, nullptr);
+  const SIZE size = Scaled(kDetailsSize);
+  g_details = CreateWindowExA(0, kDetailsClass, kDetailsTitle, WS_CAPTION | WS_CLIPCHILDREN,
+                              (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
+                              (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2, size.cx, size.cy,
+                              nullptr, nullptr, instance, nullptr);
   ShowWindow(g_details, SW_SHOWNORMAL);
   UpdateWindow(g_details);
 }
@@ -175,11 +290,13 @@ void PaintDetails(HWND hwnd, HDC dc) {
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   HDC panel = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(panel, g_panel);
-  BitBlt(dc, kPanelPlace.x, kPanelPlace.y, kPanelBox.cx, kPanelBox.cy, panel, 0, 0, SRCCOPY);
+  const POINT panel_place = Scaled(kPanelPlace);
+  const SIZE panel_size = Scaled(kPanelBox);
+  BitBlt(dc, panel_place.x, panel_place.y, panel_size.cx, panel_size.cy, panel, 0, 0, SRCCOPY);
   SelectObject(panel, old);
   DeleteDC(panel);
-  RECT box = kPictureBox;
-  OffsetRect(&box, kPanelPlace.x, kPanelPlace.y);
+  RECT box = Scaled(kPictureBox);
+  OffsetRect(&box, panel_place.x, panel_place.y);
   FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   OLE_XSIZE_HIMETRIC width = 0;
   OLE_YSIZE_HIMETRIC height = 0;
@@ -192,6 +309,7 @@ void PaintDetails(HWND hwnd, HDC dc) {
                       height, width, -height, nullptr);
     RestoreDC(dc, saved);
   }
+  DrawLabels(dc, kDetailsLabels, g_details_fonts, panel_place);
 }
 
 LRESULT CALLBACK DetailsProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -219,7 +337,9 @@ LRESULT CALLBACK MainProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(hwnd, &paint);
-      DrawBmp(dc, ui::kBannerPicture, kBannerPlace.x, kBannerPlace.y);
+      DrawBmpScaled(dc, ui::kBannerPicture, Scaled(kBannerPlace).x, Scaled(kBannerPlace).y);
+      MakeFonts(kMainLabels, std::size(kMainLabels), g_main_fonts);
+      DrawLabels(dc, kMainLabels, g_main_fonts, {0, 0});
       EndPaint(hwnd, &paint);
       return 0;
     }
@@ -250,17 +370,20 @@ void Register(HINSTANCE instance, const char* name, WNDPROC procedure) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  DeclareDpiAware();
   OleInitialize(nullptr);
   if (std::getenv("E2E_FLOOR_SKIN")) AttachSkin();
   Register(instance, kMainClass, MainProcedure);
   Register(instance, kDetailsClass, DetailsProcedure);
+  const SIZE size = Scaled(kMainSize);
   HWND hwnd = CreateWindowExA(0, kMainClass, kMainTitle, WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-                              (GetSystemMetrics(SM_CXSCREEN) - kMainSize.cx) / 2,
-                              (GetSystemMetrics(SM_CYSCREEN) - kMainSize.cy) / 2, kMainSize.cx,
-                              kMainSize.cy, nullptr, nullptr, instance, nullptr);
+                              (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
+                              (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2, size.cx, size.cy,
+                              nullptr, nullptr, instance, nullptr);
+  const RECT serial_box = Scaled(kSerialBox);
   CreateWindowExA(0, "EDIT", "F2LJK0XXDTTN", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
-                  kSerialBox.left, kSerialBox.top, kSerialBox.right - kSerialBox.left,
-                  kSerialBox.bottom - kSerialBox.top, hwnd, reinterpret_cast<HMENU>(1), instance,
+                  serial_box.left, serial_box.top, serial_box.right - serial_box.left,
+                  serial_box.bottom - serial_box.top, hwnd, reinterpret_cast<HMENU>(1), instance,
                   nullptr);
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);

@@ -5,7 +5,8 @@
 #
 #   run_e2e.sh <build dir> <driver.exe> <program.exe> <service port> <artifacts dir> [gtest filter]
 #
-# EndlessReply.* (a minute or more) runs only when the filter names it.
+# EndlessReply.* (a minute or more) and DisplayScale.* (for run_dpi.sh) run only when the filter
+# names them.
 # E2E_WINDOWS=xp runs them in a 32-bit prefix that reports Windows XP, beside the tree's own
 # 64-bit one.
 set -u
@@ -36,7 +37,9 @@ run_driver() {
 }
 
 result=0
-run_driver "$filter:-ServiceDown.*:EndlessReply.*" || result=1
+apart=ServiceDown.*:EndlessReply.*
+case "$filter" in *DisplayScale*) ;; *) apart+=:DisplayScale.* ;; esac
+run_driver "$filter:-$apart" || result=1
 case "$filter" in
   *EndlessReply*)
     run_driver "EndlessReply.*" || result=1

@@ -3,7 +3,8 @@
 # the build tree's prefix, only when this session started it).
 #
 #   e2e_session_begin <build dir> [xp]   the Wine environment of that tree (from its wine-run.sh);
-#                                        with xp, a 32-bit prefix beside it that reports Windows XP
+#                                        with xp, a 32-bit prefix beside it that reports Windows XP;
+#                                        with E2E_DPI set (not 96), a prefix beside it at that DPI
 #   e2e_start_xvfb                       DISPLAY becomes a display of its own
 #   e2e_start_service <script> <port> <request log>
 #   e2e_stop_service
@@ -27,6 +28,9 @@ e2e_session_begin() {
   fi
   if [ "$windows" = xp ]; then
     e2e_use_xp_prefix "$build/wine-xp" || return 1
+  fi
+  if [ -n "${E2E_DPI:-}" ] && [ "$E2E_DPI" != 96 ]; then
+    e2e_use_dpi_prefix "$build/wine-dpi$E2E_DPI" "$E2E_DPI" || return 1
   fi
   # A server of this prefix that is still lingering after earlier programs goes within seconds; one
   # that stays belongs to someone else's programs and is left alone.
@@ -55,6 +59,29 @@ e2e_use_xp_prefix() {
   if ! grep -q '^#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null ||
     ! grep -q '"Version"="winxp"' "$WINEPREFIX/user.reg" 2>/dev/null; then
     echo "e2e: could not make a 32-bit Windows XP prefix in $WINEPREFIX" >&2
+    return 1
+  fi
+}
+
+# A screen of another DPI (120, 144, 192: 125 %, 150 %, 200 %), as Wine takes it from the registry
+# when its server starts; the tree's own prefix stays at 96.
+e2e_use_dpi_prefix() {
+  export WINEPREFIX
+  WINEPREFIX=$(realpath -m "$1")
+  local dpi=$2 value
+  value=$(printf 'dword:%08x' "$dpi")
+  if ! grep -q "\"LogPixels\"=$value" "$WINEPREFIX/user.reg" 2>/dev/null ||
+    ! grep -q "\"LogPixels\"=$value" "$WINEPREFIX/system.reg" 2>/dev/null; then
+    rm -rf "$WINEPREFIX"
+    "$WINE" wineboot --init >/dev/null 2>&1
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    "$WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+      /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    wineserver -w
+  fi
+  if ! grep -q "\"LogPixels\"=$value" "$WINEPREFIX/user.reg" 2>/dev/null ||
+    ! grep -q "\"LogPixels\"=$value" "$WINEPREFIX/system.reg" 2>/dev/null; then
+    echo "e2e: could not make a prefix at $dpi DPI in $WINEPREFIX" >&2
     return 1
   fi
 }
