@@ -63,11 +63,11 @@ int RunMessageLoop() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  // Before anything is loaded by name: nothing lying beside the program may run inside it.
-  ProtectLibrarySearch();
   // First of all: every allocation from here on may fail, and must end in the box.
   SetCleanupRoutine(Cleanup);
   InstallFatalErrorBox();
+  // Before anything is loaded by name: nothing lying beside the program may run inside it.
+  ProtectLibrarySearch();
   // Before any window: the windows are drawn at the screen's DPI, not stretched by the system.
   toolkit::DeclareDpiAwareness();
   OleInitialize(nullptr);
