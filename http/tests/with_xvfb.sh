@@ -33,4 +33,10 @@ export DISPLAY=":$display"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$WINE" wineboot --init >/dev/null 2>&1
 fi
+# The prefix's programs on a Wine virtual desktop, as on Windows: without one, Wine waits for a window
+# manager that is not there each time a window is hidden (2 seconds, every window a test closes).
+if ! grep -q '^"Default"="1024x768"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+fi
 "$WINE" "$@"

@@ -4,7 +4,7 @@
 #
 #   e2e_session_begin <build dir> [xp]   the Wine environment of that tree (from its wine-run.sh);
 #                                        with xp, a 32-bit prefix beside it that reports Windows XP;
-#                                        with E2E_DPI set (not 96), a prefix beside it at that DPI
+#                                        with E2E_DPI set (not 96), the prefix beside it set to that DPI
 #   e2e_start_xvfb                       DISPLAY becomes a display of its own
 #   e2e_start_service <script> <port> <request log>
 #   e2e_stop_service
@@ -30,7 +30,7 @@ e2e_session_begin() {
     e2e_use_xp_prefix "$build/wine-xp" || return 1
   fi
   if [ -n "${E2E_DPI:-}" ] && [ "$E2E_DPI" != 96 ]; then
-    e2e_use_dpi_prefix "$build/wine-dpi$E2E_DPI" "$E2E_DPI" || return 1
+    e2e_use_dpi_prefix "$build/wine-dpi" "$E2E_DPI" || return 1
   fi
   # A server of this prefix that is still lingering after earlier programs goes within seconds; one
   # that stays belongs to someone else's programs and is left alone.
@@ -64,16 +64,16 @@ e2e_use_xp_prefix() {
 }
 
 # A screen of another DPI (120, 144, 192: 125 %, 150 %, 200 %), as Wine takes it from the registry
-# when its server starts; the tree's own prefix stays at 96.
+# when its server starts; the tree's own prefix stays at 96. The prefix is the one the skin's scale
+# test uses too (a prefix is 1.3 GB), whose scale changes from run to run.
 e2e_use_dpi_prefix() {
   export WINEPREFIX
   WINEPREFIX=$(realpath -m "$1")
   local dpi=$2 value
   value=$(printf 'dword:%08x' "$dpi")
+  [ -f "$WINEPREFIX/system.reg" ] || "$WINE" wineboot --init >/dev/null 2>&1
   if ! grep -q "\"LogPixels\"=$value" "$WINEPREFIX/user.reg" 2>/dev/null ||
     ! grep -q "\"LogPixels\"=$value" "$WINEPREFIX/system.reg" 2>/dev/null; then
-    rm -rf "$WINEPREFIX"
-    "$WINE" wineboot --init >/dev/null 2>&1
     "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
     "$WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
       /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
@@ -81,7 +81,7 @@ e2e_use_dpi_prefix() {
   fi
   if ! grep -q "\"LogPixels\"=$value" "$WINEPREFIX/user.reg" 2>/dev/null ||
     ! grep -q "\"LogPixels\"=$value" "$WINEPREFIX/system.reg" 2>/dev/null; then
-    echo "e2e: could not make a prefix at $dpi DPI in $WINEPREFIX" >&2
+    echo "e2e: could not set $dpi DPI in $WINEPREFIX" >&2
     return 1
   fi
 }
