@@ -4,9 +4,9 @@
 # until it is painted (its pixels on the screen settled), next to a floor program that does only
 # what they cannot do without and has no skin, and next to that floor with our skin
 # (floor_window.cpp), all taking turns. On an Xvfb and a Wine desktop of its own, like the
-# end-to-end tests; at 96 DPI, then at 144 DPI (150 %) in a prefix of its own, where the program
-# and the floor both draw everything at 1.5 times the size. Exit code 0 when every goal is met, 2
-# when not.
+# end-to-end tests; at 96 DPI, then at 144 DPI (150 %) in the prefix for other scales, where the
+# program and the floor both draw everything at 1.5 times the size. Exit code 0 when every goal is
+# met, 2 when not.
 #
 #   tests/e2e/bench.sh [build dir (build/win32, a Release tree)] [rounds] [DPI...]
 set -u
