@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs one Windows program on an Xvfb display of its own (a free number), in a Wine prefix of its own,
-# then stops that prefix's wineserver and that Xvfb by its pid.
+# Runs one Windows program on an Xvfb display of its own (a free number), in the given Wine prefix
+# (one program at a time in it), then stops that prefix's wineserver and that Xvfb by its pid.
 #   with_xvfb.sh --prefix DIR <wine-run.sh of the build> PROGRAM.exe [ARGUMENTS]
-# A prefix of its own: a desktop that another test's Wine process started without a display would
-# make every message box of the prefix return at once.
+# Not the build tree's prefix: a desktop that another test's Wine process started without a display
+# would make every message box of the prefix return at once.
 set -u
 [ "${1:-}" = --prefix ] || { echo "usage: with_xvfb.sh --prefix DIR wine-run.sh PROGRAM.exe ..." >&2; exit 2; }
 prefix=$2 run=$3
@@ -38,5 +38,6 @@ fi
 if ! grep -q '^"Default"="1024x768"' "$WINEPREFIX/user.reg" 2>/dev/null; then
   "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  wineserver -w  # the desktop is made when the prefix's server starts: a new one, with these
 fi
 "$WINE" "$@"
