@@ -1012,19 +1012,3 @@ TEST_F(ServiceDown, ShowsASerialThatIsNotAsciiAsTyped) {
 
 }  // namespace
 }  // namespace e2e
-
-int main(int argc, char** argv) {
-  OleInitialize(nullptr);
-  testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
-  // Under the Wine desktop the exit code goes no further than explorer: the script reads this file.
-  const std::string status = e2e::Environment("E2E_STATUS");
-  if (!status.empty()) {
-    if (FILE* file = std::fopen(e2e::WindowsPath(status).c_str(), "wb")) {
-      std::fprintf(file, "%d\n", result);
-      std::fclose(file);
-    }
-  }
-  OleUninitialize();
-  return result;
-}

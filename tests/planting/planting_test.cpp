@@ -336,16 +336,3 @@ TEST_F(Planting, NothingInTheFolderItIsStartedFromRunsInIt) {
 
 }  // namespace
 }  // namespace e2e
-
-int main(int argc, char** argv) {
-  OleInitialize(nullptr);
-  testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
-  // Under the Wine desktop the exit code goes no further than explorer: the script reads this file.
-  const std::string status = e2e::Environment("SHELL_STATUS");
-  if (!status.empty()) {
-    std::ofstream(e2e::WindowsPath(status), std::ios::binary) << result;
-  }
-  OleUninitialize();
-  return result;
-}
