@@ -1,4 +1,4 @@
-#include "app/platform/fatal_error.h"
+#include "platform/fatal_error.h"
 
 #include <windows.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/platform/shell_state.h"
-#include "app/platform/wide_text.h"
+#include "platform/shell_state.h"
+#include "platform/wide_text.h"
 #include "text/fatal.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "app/platform/library_table.h"
+#include "platform/library_table.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/platform/fatal_error.h"
-#include "app/platform/shell_state.h"
-#include "app/platform/system_library.h"
-#include "app/platform/wide_text.h"
+#include "platform/fatal_error.h"
+#include "platform/shell_state.h"
+#include "platform/system_library.h"
+#include "platform/wide_text.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/platform/fatal_error.h"
-#include "app/platform/library_table.h"
-#include "app/platform/shell_state.h"
-#include "app/platform/system_library.h"
+#include "platform/fatal_error.h"
+#include "platform/library_table.h"
+#include "platform/shell_state.h"
+#include "platform/system_library.h"
 
 namespace {
 

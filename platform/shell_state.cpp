@@ -1,8 +1,6 @@
-#include "app/platform/shell_state.h"
+#include "platform/shell_state.h"
 
 #include <string>
-
-#include "app/platform/library_table.h"
 
 namespace {
 
@@ -27,9 +25,5 @@ void RunExitRoutine() {
 void SetCleanupRoutine(ShellRoutine routine) { g_cleanup_routine = routine; }
 
 void RunCleanupRoutine() {
-  if (g_cleanup_routine) {
-    g_cleanup_routine();
-  } else {
-    FreeBoundLibraries();
-  }
+  if (g_cleanup_routine) g_cleanup_routine();
 }

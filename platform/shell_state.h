@@ -23,6 +23,7 @@ void ClearExitRoutine();
 // Runs the exit routine once, if one is set, and clears it.
 void RunExitRoutine();
 
-// What FatalError runs before the process ends; without one it gives back the bound libraries.
+// What FatalError runs before the process ends. The shell's state knows nothing of what it frees:
+// the shell sets the routine first thing at start, and before that there is nothing to give back.
 void SetCleanupRoutine(ShellRoutine routine);
 void RunCleanupRoutine();

@@ -1,6 +1,6 @@
 // Run on systems of several code pages (ctest's platform_test_cp*): the conversion is 936's
 // whatever the system's is.
-#include "app/platform/wide_text.h"
+#include "platform/wide_text.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

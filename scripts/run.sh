@@ -22,7 +22,7 @@ cmake -G Ninja -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD
 targets=(serial_lookup)
 [ -n "${DISPLAY:-}" ] || targets+=(e2e_demo)
 ninja -C "$tree" -j2 "${targets[@]}"
-program=$root/$tree/app/shell/serial_lookup.exe
+program=$root/$tree/shell/serial_lookup.exe
 
 . tests/e2e/session.sh
 trap e2e_session_end EXIT

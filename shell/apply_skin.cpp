@@ -1,13 +1,13 @@
-#include "app/shell/apply_skin.h"
+#include "shell/apply_skin.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "app/platform/library_table.h"
-#include "app/platform/wide_text.h"
-#include "app/shell/carried_files.h"
-#include "app/shell/write_bytes.h"
+#include "platform/library_table.h"
+#include "platform/wide_text.h"
+#include "shell/carried_files.h"
+#include "shell/write_bytes.h"
 
 namespace {
 

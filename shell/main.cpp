@@ -5,17 +5,17 @@
 
 #include <string>
 
-#include "app/platform/fatal_error.h"
-#include "app/platform/library_table.h"
-#include "app/platform/shell_state.h"
-#include "app/platform/system_library.h"
-#include "app/shell/apply_skin.h"
-#include "app/shell/program_folder.h"
 #include "app/toolkit/dpi.h"
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/toolkit.h"
 #include "http/internet.h"
 #include "lookup/lookup.h"
+#include "platform/fatal_error.h"
+#include "platform/library_table.h"
+#include "platform/shell_state.h"
+#include "platform/system_library.h"
+#include "shell/apply_skin.h"
+#include "shell/program_folder.h"
 #include "ui/details_window.h"
 #include "ui/error_window.h"
 #include "ui/main_window.h"

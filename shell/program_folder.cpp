@@ -1,4 +1,4 @@
-#include "app/shell/program_folder.h"
+#include "shell/program_folder.h"
 
 ProgramPath SplitProgramPath(std::wstring_view full_path) {
   const std::size_t cut = full_path.rfind(L'\\');

@@ -1,4 +1,4 @@
-#include "app/shell/program_folder.h"
+#include "shell/program_folder.h"
 
 #include <gtest/gtest.h>
 

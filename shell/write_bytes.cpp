@@ -1,4 +1,4 @@
-#include "app/shell/write_bytes.h"
+#include "shell/write_bytes.h"
 
 #include <windows.h>
 

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/platform/system_library.h"
-#include "app/platform/wide_text.h"
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/toolkit.h"
 #include "app/toolkit/window_state.h"
+#include "platform/system_library.h"
+#include "platform/wide_text.h"
 
 namespace toolkit::detail {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/wide_text.h"
 #include "app/toolkit/window_text.h"
+#include "platform/wide_text.h"
 #include "text/fatal.h"
 
 namespace toolkit::detail {

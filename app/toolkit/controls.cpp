@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/wide_text.h"
 #include "app/toolkit/accessibility.h"
 #include "app/toolkit/fonts.h"
 #include "app/toolkit/geometry.h"
 #include "app/toolkit/resample.h"
 #include "app/toolkit/window_state.h"
+#include "platform/wide_text.h"
 
 namespace toolkit::detail {
 

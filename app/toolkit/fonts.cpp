@@ -1,8 +1,8 @@
 #include "app/toolkit/fonts.h"
 
-#include "app/platform/wide_text.h"
 #include "app/toolkit/dpi.h"
 #include "app/toolkit/geometry.h"
+#include "platform/wide_text.h"
 
 namespace toolkit {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/wide_text.h"
 #include "app/toolkit/accessibility.h"
 #include "app/toolkit/clipboard.h"
 #include "app/toolkit/dpi.h"
@@ -15,6 +14,7 @@
 #include "app/toolkit/geometry.h"
 #include "app/toolkit/toolkit.h"
 #include "app/toolkit/window_state.h"
+#include "platform/wide_text.h"
 
 namespace toolkit {
 

@@ -8,8 +8,8 @@
 
 #include <type_traits>
 
-#include "app/platform/library_table.h"
 #include "http/internet.h"
+#include "platform/library_table.h"
 
 namespace {
 

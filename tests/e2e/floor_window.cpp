@@ -28,7 +28,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/shell/carried_files.h"
+#include "shell/carried_files.h"
 #include "ui/pictures.h"
 
 namespace {

@@ -6,7 +6,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../..
 build=${1:-$root/build/win32}
-exe=$build/app/shell/serial_lookup.exe
+exe=$build/shell/serial_lookup.exe
 goal=1500000
 objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 

@@ -74,7 +74,7 @@ def check_package(tree, platform, out):
                "the program and README.txt in one folder (are: %r)" % names)
         program = z.read(folder + "/serial_lookup.exe")
         readme = z.read(folder + "/README.txt")
-    with open(os.path.join(tree, "app", "shell", "serial_lookup.exe"), "rb") as f:
+    with open(os.path.join(tree, "shell", "serial_lookup.exe"), "rb") as f:
         expect(program == f.read(), "the zip's program is the tree's")
 
     expect(readme.startswith(b"\xef\xbb\xbf"), "README.txt starts with the UTF-8 byte-order mark")
@@ -133,13 +133,13 @@ def check_reproducible(source, toolchain, platform, work):
         with open(path, "rb") as f:
             return f.read()
 
-    for what, parts in (("the program", ("app", "shell", "serial_lookup.exe")),
+    for what, parts in (("the program", ("shell", "serial_lookup.exe")),
                         ("the skin library", ("skin", "jedata.dll")), ("the zip", ())):
         first, second = read(trees[0], *parts), read(trees[1], *parts)
         expect(first == second, "%s is the same bytes in both folders (%d and %d bytes)" %
                (what, len(first), len(second)))
     for tree in trees:
-        for library in (("app", "shell", "serial_lookup.exe"), ("skin", "jedata.dll")):
+        for library in (("shell", "serial_lookup.exe"), ("skin", "jedata.dll")):
             expect(os.path.basename(work).encode() not in read(tree, *library),
                    "no build folder in %s" % library[-1])
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/platform/fatal_error.h"
-#include "app/platform/library_table.h"
-#include "app/platform/shell_state.h"
 #include "http/internet.h"
+#include "platform/fatal_error.h"
+#include "platform/library_table.h"
+#include "platform/shell_state.h"
 
 namespace {
 
