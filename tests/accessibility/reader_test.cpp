@@ -228,12 +228,7 @@ class Program : public ::testing::Test {
   }
 
   void TypeSerial(const std::string& serial) {
-    ASSERT_TRUE(BringToFront(main_));
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(main_) == serial_box_; }, 3000));
-    Tap(VK_END);
-    for (std::size_t i = Text(serial_box_).size(); i > 0; --i) Tap(VK_BACK);
-    TypeText(serial);
-    ASSERT_TRUE(WaitUntil([&] { return Text(serial_box_) == serial; }));
+    ASSERT_TRUE(ReplaceBoxText(main_, serial_box_, serial));
   }
 
   Process program_;

@@ -310,6 +310,18 @@ void TypeText(std::string_view text) {
   }
 }
 
+bool ReplaceBoxText(HWND window, HWND box, const std::string& text, std::string* shown) {
+  const bool typed =
+      BringToFront(window) && WaitUntil([&] { return FocusOf(window) == box; }, 3000) && [&] {
+        Tap(VK_END);
+        for (std::size_t i = Text(box).size(); i > 0; --i) Tap(VK_BACK);
+        TypeText(text);
+        return WaitUntil([&] { return Text(box) == text; });
+      }();
+  if (shown) *shown = Text(box);
+  return typed;
+}
+
 // The pointer is where it was sent before anything else happens: a button event that came before
 // the move had arrived would land at the old place.
 void MoveMouse(POINT screen) {

@@ -82,6 +82,11 @@ void Tap(WORD vk, std::initializer_list<WORD> modifiers = {});
 // Types the characters (code page 936) into the window with the focus, each as a key press of its
 // own.
 void TypeText(std::string_view text);
+// Replaces the text of the edit box `box`, a control of `window`, by typing as a user would: the
+// old text cleared key by key, with no modifier that a focus change could drop, then the new one.
+// False when the box does not get the focus or does not show the text in time; `shown` is then what
+// it shows.
+bool ReplaceBoxText(HWND window, HWND box, const std::string& text, std::string* shown = nullptr);
 // Ctrl+C in the window until the clipboard changes. A copy that meets the clipboard held (by Wine's
 // clipboard manager, say) is dropped, as it is meant to be; a user presses again.
 bool CopyWithCtrlC(HWND window);

@@ -321,16 +321,10 @@ class Program : public ::testing::Test {
     WaitForNoWindow(kMainTitle.c_str(), 5000);
   }
 
-  // Replaces the serial box's text by typing, as a user would.
   void TypeSerial(const std::string& serial) {
-    ASSERT_TRUE(BringToFront(main_));
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(main_) == serial_box_; }, 3000));
-    // Cleared key by key, with no modifier that a focus change could drop.
-    Tap(VK_END);
-    for (std::size_t i = Text(serial_box_).size(); i > 0; --i) Tap(VK_BACK);
-    TypeText(serial);
-    ASSERT_TRUE(WaitUntil([&] { return Text(serial_box_) == serial; }))
-        << "the box shows \"" << Text(serial_box_) << "\"";
+    std::string shown;
+    ASSERT_TRUE(ReplaceBoxText(main_, serial_box_, serial, &shown))
+        << "the box shows \"" << shown << "\"";
   }
 
   void PressEnter(std::initializer_list<WORD> modifiers = {}) { Tap(VK_RETURN, modifiers); }

@@ -515,13 +515,7 @@ Shot TakeShot(HWND window, const std::string& name) {
 void TypeSerialAndEnter(HWND main, const std::string& serial) {
   const HWND serial_box = Control(main, 4);  // 序列号
   ASSERT_NE(serial_box, nullptr);
-  ASSERT_TRUE(BringToFront(main));
-  ASSERT_TRUE(WaitUntil([&] { return FocusOf(main) == serial_box; }, 3000));
-  Tap(VK_END);
-  Tap(VK_HOME, {VK_SHIFT});
-  Tap(VK_DELETE);
-  TypeText(serial);
-  ASSERT_TRUE(WaitUntil([&] { return Text(serial_box) == serial; }));
+  ASSERT_TRUE(ReplaceBoxText(main, serial_box, serial));
   Tap(VK_RETURN);
 }
 
