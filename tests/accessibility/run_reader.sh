@@ -35,8 +35,8 @@ trap 'exit 130' INT TERM
 
 mkdir -p "$artifacts"
 rm -f "$artifacts"/service.log "$artifacts"/links.txt "$artifacts"/fatal.marker
-e2e_session_begin "$build" "${E2E_WINDOWS:-}" || exit 1
-e2e_start_xvfb || exit 1
+log=$artifacts/service.log
+e2e_driver_session reader "$build" "$here/../e2e/e2e_service.py" "$port" "$log" || exit 1
 
 without=$e2e_session_dir/serial_lookup_without_oleacc.exe
 cp "$program" "$without" || exit 1
@@ -50,17 +50,7 @@ if ! "$WINE" reg add "$handler" /ve /f /d \
   echo "reader: cannot set the recorder and the denial of oleacc.dll in $WINEPREFIX" >&2
   exit 1
 fi
-log=$artifacts/service.log
-if ! e2e_start_service "$here/../e2e/e2e_service.py" "$port" "$log"; then
-  echo "reader: the test copy of the program asks 127.0.0.1:$port; free that port or configure" \
-    "another with -DE2E_LOOKUP_PORT=..." >&2
-  exit 1
-fi
-
 export E2E_PROGRAM=$program E2E_PROGRAM_WITHOUT_OLEACC=$without E2E_SERVICE_LOG=$log
 export E2E_LINK_LOG=$artifacts/links.txt
 export E2E_FATAL_PROBE=$probe E2E_FATAL_MARKER=$artifacts/fatal.marker
-status=$e2e_session_dir/status
-# The Wine desktop does not hand the exit code back; the status file does.
-E2E_STATUS=$status e2e_on_desktop reader "$reader"
-[ "$(cat "$status" 2>/dev/null)" = 0 ]
+e2e_driver_passed reader "$reader"

@@ -18,23 +18,11 @@ trap 'exit 130' INT TERM
 
 mkdir -p "$artifacts"
 rm -f "$artifacts"/*.bmp "$artifacts"/*.png "$artifacts"/service.log
-e2e_session_begin "$build" "${E2E_WINDOWS:-}" || exit 1
-e2e_start_xvfb || exit 1
 log=$artifacts/service.log
-if ! e2e_start_service "$here/e2e_service.py" "$port" "$log"; then
-  echo "e2e: the test copy of the program asks 127.0.0.1:$port; free that port or configure" \
-    "another with -DE2E_LOOKUP_PORT=..." >&2
-  exit 1
-fi
+e2e_driver_session e2e "$build" "$here/e2e_service.py" "$port" "$log" || exit 1
 
 export E2E_PROGRAM=$program E2E_ARTIFACTS=$artifacts E2E_SERVICE_LOG=$log
-status=$e2e_session_dir/status
-# One run of the driver; the Wine desktop does not hand its exit code back, the status file does.
-run_driver() {
-  rm -f "$status"
-  E2E_STATUS=$status e2e_on_desktop e2e "$driver" "--gtest_filter=$1"
-  [ "$(cat "$status" 2>/dev/null)" = 0 ]
-}
+run_driver() { e2e_driver_passed e2e "$driver" "--gtest_filter=$1"; }
 
 result=0
 apart=ServiceDown.*:EndlessReply.*

@@ -9,6 +9,10 @@
 #   e2e_start_service <script> <port> <request log>
 #   e2e_stop_service
 #   e2e_on_desktop <name> <exe> [args]   runs a Windows program on a Wine virtual desktop, waits
+#   e2e_driver_session <who> <build> <service script> <port> <request log>
+#                                        the three above for a driver of the program's windows
+#                                        (E2E_WINDOWS=xp in the XP prefix)
+#   e2e_driver_passed <name> <exe> [args]  a driver on the desktop; true when its status file says 0
 #   e2e_session_end                      (trap it on EXIT) stops whatever is still running
 
 e2e_xvfb_pid=
@@ -149,6 +153,25 @@ e2e_on_desktop() {
   e2e_desktop_pid=$!
   wait "$e2e_desktop_pid"
   e2e_desktop_pid=
+}
+
+e2e_driver_session() {
+  local who=$1 build=$2 script=$3 port=$4 log=$5
+  e2e_session_begin "$build" "${E2E_WINDOWS:-}" || return 1
+  e2e_start_xvfb || return 1
+  if ! e2e_start_service "$script" "$port" "$log"; then
+    echo "$who: the test copy of the program asks 127.0.0.1:$port; free that port or configure" \
+      "another with -DE2E_LOOKUP_PORT=..." >&2
+    return 1
+  fi
+}
+
+# The Wine desktop does not hand the exit code back; the status file does.
+e2e_driver_passed() {
+  local status=$e2e_session_dir/status
+  rm -f "$status"
+  E2E_STATUS=$status e2e_on_desktop "$@"
+  [ "$(cat "$status" 2>/dev/null)" = 0 ]
 }
 
 e2e_session_end() {
