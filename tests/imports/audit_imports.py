@@ -35,13 +35,15 @@ ORDINAL_ONLY = {
     },
 }
 
-# The libraries that Windows XP SP3 to current Windows 11 all protect (KnownDLLs, the same in the
-# 32-bit list of 64-bit Windows, or imported by one of them): always taken from the system folder.
-PROTECTED_EVERYWHERE = {
-    "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "ole32.dll", "oleaut32.dll",
-    "shell32.dll", "comdlg32.dll", "imagehlp.dll", "rpcrt4.dll", "wldap32.dll", "msvcrt.dll",
-    "ntdll.dll", "shlwapi.dll",
-}
+
+def read_protected_libraries():
+    """The libraries every supported Windows takes from its own folder (protected_libraries.txt)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "protected_libraries.txt")
+    with open(path, encoding="utf-8") as f:
+        return {line.strip().lower() for line in f if line.strip() and not line.startswith("#")}
+
+
+PROTECTED_EVERYWHERE = read_protected_libraries()
 
 # Headers that declare what our programs may import.
 HEADERS = """

@@ -10,6 +10,7 @@
 //   PLANTING_LIBRARY      the recording library
 //   PLANTING_SKIN         a jedata.dll that records being bound (jedata.called beside itself)
 //   PLANTING_SYSTEM_ONLY  a program that imports only libraries the system protects, and ends
+//   PLANTING_PROTECTED    the list of libraries every supported Windows protects (one name a line)
 //   SHELL_STDERR          where the trace lands (a Unix path)
 //   SHELL_STATUS          file that gets the exit code (the Wine desktop does not hand it back)
 #include <gtest/gtest.h>
@@ -36,14 +37,6 @@ const std::string kMainTitle = std::string("Morvane - Tovik - ") + build_config:
 const std::string kDetailsTitle = std::string("设备详情 - Tovik ") + build_config::kMakerUrl;
 constexpr int kSerialBox = 4;  // 序列号 of the main window
 
-// Protected on every Windows from XP SP3 to 11 (KnownDLLs, or imported by one): the system takes
-// them from its own folder whatever a program's folder holds. Wine does not model this, so a copy
-// under such a name would load there and tell nothing about Windows.
-const std::set<std::string> kProtectedEverywhere = {
-    "kernel32.dll", "user32.dll",  "gdi32.dll",  "advapi32.dll", "ole32.dll",
-    "oleaut32.dll", "shell32.dll", "msvcrt.dll", "comdlg32.dll", "imagehlp.dll",
-    "rpcrt4.dll",   "wldap32.dll", "ntdll.dll",  "shlwapi.dll",
-};
 // Wine's own display driver, which Windows does not have.
 const std::set<std::string> kWineOnly = {"winex11.drv"};
 
@@ -217,6 +210,18 @@ bool Exists(const std::wstring& path) {
 
 std::wstring EnvironmentPath(const char* name) { return Wide(WindowsPath(Environment(name))); }
 
+// The system takes these from its own folder whatever a program's folder holds. Wine does not model
+// this, so a copy under such a name would load there and tell nothing about Windows.
+std::set<std::string> ProtectedEverywhere() {
+  std::set<std::string> names;
+  std::istringstream lines(FileContent(WindowsPath(Environment("PLANTING_PROTECTED"))));
+  for (std::string line; std::getline(lines, line);) {
+    line.erase(line.find_last_not_of(" \r") + 1);
+    if (!line.empty() && line[0] != '#') names.insert(Lower(line));
+  }
+  return names;
+}
+
 // ---- the libraries a real run loads
 
 struct Discovery {
@@ -254,8 +259,10 @@ class Planting : public ::testing::Test {
     const std::string trace = FileContent(trace_path);
     discovery_.loaded = LoadedBy(program_id, trace);
     discovery_.by_system = LoadedBy(bare_id, trace);
+    const std::set<std::string> protected_everywhere = ProtectedEverywhere();
+    ASSERT_TRUE(protected_everywhere.count("kernel32.dll")) << "no list in PLANTING_PROTECTED";
     for (const std::string& name : discovery_.loaded) {
-      if (discovery_.by_system.count(name) || kProtectedEverywhere.count(name) ||
+      if (discovery_.by_system.count(name) || protected_everywhere.count(name) ||
           kWineOnly.count(name) || name == "serial_lookup.exe") {
         continue;
       }
