@@ -38,7 +38,7 @@ constexpr const wchar_t* kLoadedByNameOnOurBehalf[] = {
     L"clbcatq.dll",        // XP: COM's class catalog at the first object made (KnownDLL from Vista)
     L"windowscodecs.dll",  // Vista, 7: OLE's picture decoding
     L"propsys.dll",        // Vista, 7: the same; the shell's property reads
-    L"version.dll",        // Vista, 7: file versions the shell and the windows check
+    L"version.dll",        // XP, Vista, 7: file versions the shell checks
     L"oleacc.dll",         // XP, Vista, 7: Active Accessibility, also loaded by the shell (Vista)
     L"userenv.dll",        // Vista, 7: the shell's user profile folder, on the link's start
     L"apphelp.dll",        // Vista, 7: the shell's compatibility check before it starts a program
