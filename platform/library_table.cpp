@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/fatal_error.h"
+#include "platform/own_library.h"
 #include "platform/shell_state.h"
 #include "platform/system_library.h"
 #include "platform/wide_text.h"
@@ -14,7 +15,8 @@ namespace {
 enum class Source {
   kSystemFolder,  // a library of the system; never the program's folder, which may be a
                   // downloads folder
-  kSkinEngine,    // the program folder first, then the copies the program wrote
+  kSkinEngine,    // the program folder first, then the copies the program wrote, when they are
+                  // its own bytes
 };
 
 struct LibraryEntryRow {
@@ -24,6 +26,7 @@ struct LibraryEntryRow {
   FARPROC address;
   HMODULE handle;
   std::wstring last_resort = {};
+  OwnBytes own = {nullptr, 0};
 };
 
 constexpr char kWininet[] = "wininet.dll";
@@ -44,20 +47,16 @@ LibraryEntryRow g_rows[] = {
 };
 constexpr int kRowCount = sizeof g_rows / sizeof g_rows[0];
 
-HMODULE LoadFullPath(std::wstring_view path) {
-  return path.empty() ? nullptr : LoadLibraryW(std::wstring(path).c_str());
-}
-
-// A copy in the program folder wins over any other; then the one the program wrote.
+// A copy in the program folder wins over any other: the way to use another skin library. Every
+// other place is one that someone else may have filled.
 HMODULE LoadSkinEngine(const LibraryEntryRow& row) {
   const std::wstring_view folder = ProgramFolder();
   if (!folder.empty()) {
-    if (HMODULE module = LoadFullPath(std::wstring(folder) + L"\\" + WideFromText(row.library))) {
-      return module;
-    }
+    const std::wstring beside = std::wstring(folder) + L"\\" + WideFromText(row.library);
+    if (HMODULE module = LoadLibraryAtPath(beside.c_str())) return module;
   }
-  if (HMODULE module = LoadFullPath(kSkinEngineWrittenPath)) return module;
-  return LoadFullPath(row.last_resort);
+  if (HMODULE module = LoadOwnLibrary(kSkinEngineWrittenPath, row.own)) return module;
+  return row.last_resort.empty() ? nullptr : LoadOwnLibrary(row.last_resort.c_str(), row.own);
 }
 
 HMODULE LoadRowLibrary(const LibraryEntryRow& row) {
@@ -84,6 +83,11 @@ FARPROC BindLibraryEntry(int row) {
   r.address = address;
   r.handle = module;
   return address;
+}
+
+void SetOwnLibraryBytes(int row, const unsigned char* bytes, std::size_t size) {
+  if (row < 1 || row > kRowCount) return;
+  g_rows[row - 1].own = {bytes, size};
 }
 
 void SetLastResortLibrary(int row, std::wstring_view path) {

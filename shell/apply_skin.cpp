@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/library_table.h"
+#include "platform/own_library.h"
 #include "platform/wide_text.h"
 #include "shell/carried_files.h"
 #include "shell/write_bytes.h"
@@ -21,6 +22,15 @@ ByteBuffer Bytes(const toolkit::EmbeddedFile& file) {
   return ByteBuffer(file.bytes, file.bytes + file.size);
 }
 
+OwnBytes Own(const toolkit::EmbeddedFile& file) { return {file.bytes, file.size}; }
+
+bool HoldsOwnBytes(const wchar_t* path, const toolkit::EmbeddedFile& file) {
+  HANDLE held = HoldFileIfItHolds(path, Own(file));
+  if (held == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(held);
+  return true;
+}
+
 // A standard user may not write to C:\Windows: XP's limited users, and since Vista every user whose
 // program runs unelevated, where UAC's file virtualisation leaves .dll files out. Without a copy of
 // its own the program could never start there, so the file goes to the user's temporary folder.
@@ -30,12 +40,6 @@ std::wstring OwnCopyPath(const wchar_t* name) {
   const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
   if (length == 0 || length > MAX_PATH) return {};
   return std::wstring(folder, length) + name;
-}
-
-// An earlier start's file that could not be replaced is still the one to use.
-bool IsFile(const wchar_t* path) {
-  const DWORD attributes = GetFileAttributesW(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The skin engine takes its path as a text of the program, code page 936. A folder with characters
@@ -53,26 +57,43 @@ std::string SkinEnginePath(const std::wstring& path) {
 
 void ApplySkin() {
   // A file that cannot be written (no right, in use by a running copy) leaves the one already
-  // there.
+  // there, which is used only when it holds the carried bytes (an earlier start's, another running
+  // copy's). Otherwise the program writes a copy of its own where the user may write.
+  SetOwnLibraryBytes(kRowSkinHAttachEx, shell::kSkinEngineLibrary.bytes,
+                     shell::kSkinEngineLibrary.size);
   const ByteBuffer library = Bytes(shell::kSkinEngineLibrary);
-  if (!WriteBytesToFile(kSkinEngineWrittenPath, {&library})) {
-    // Bound only when no other copy is found. Its write fails while another running copy of the
-    // program has it loaded, and then that one is ours as well.
+  WriteBytesToFile(kSkinEngineWrittenPath, {&library});
+  if (!HoldsOwnBytes(kSkinEngineWrittenPath, shell::kSkinEngineLibrary)) {
     const std::wstring own = OwnCopyPath(kLibraryName);
     if (!own.empty()) {
-      WriteBytesToFile(own, {&library});
+      WriteBytesToFile(own, {&library});  // refused while another running copy has it loaded
       SetLastResortLibrary(kRowSkinHAttachEx, own);
     }
   }
+
+  // The skin file the same way, held against writes while the engine reads it: a foreign one would
+  // only change the look, but the look is the design's, and our own copy costs 7 KB.
   const ByteBuffer skin = Bytes(shell::kSkinFile);
   std::string skin_path = kSkinPath;
   const std::wstring skin_file = WideFromText(kSkinPath);
-  if (!WriteBytesToFile(skin_file, {&skin}) && !IsFile(skin_file.c_str())) {
+  WriteBytesToFile(skin_file, {&skin});
+  HANDLE held = HoldFileIfItHolds(skin_file.c_str(), Own(shell::kSkinFile));
+  if (held == INVALID_HANDLE_VALUE) {
     const std::wstring own = OwnCopyPath(kSkinName);
-    if (!own.empty() && WriteBytesToFile(own, {&skin})) {
-      const std::string own_text = SkinEnginePath(own);
-      if (!own_text.empty()) skin_path = own_text;
+    if (!own.empty()) {
+      WriteBytesToFile(own, {&skin});
+      held = HoldFileIfItHolds(own.c_str(), Own(shell::kSkinFile));
+    }
+    const std::string own_text = held == INVALID_HANDLE_VALUE ? std::string() : SkinEnginePath(own);
+    if (!own_text.empty()) {
+      skin_path = own_text;
+    } else if (held != INVALID_HANDLE_VALUE) {
+      CloseHandle(held);
+      held = INVALID_HANDLE_VALUE;
     }
   }
+  // No copy of ours anywhere: the engine gets the specified path and whatever lies there, which
+  // it reads as a skin and nothing more.
   CallSkinAttach(skin_path.c_str(), "");
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
 }

@@ -18,6 +18,7 @@
 #include "app/toolkit/geometry.h"
 #include "app/toolkit/resample.h"
 #include "app/toolkit/window_state.h"
+#include "platform/system_library.h"
 #include "platform/wide_text.h"
 
 namespace toolkit::detail {
@@ -349,12 +350,16 @@ void Redraw(HWND hwnd) {
 }
 
 // The shell may run messages while it opens the link, and the label's window may be gone after it.
+// The browser starts in the system folder: it would inherit ours, the program's folder, which may
+// be a downloads folder full of files that its own library search would find first.
 void PressLink(HWND hwnd) {
   const ControlState* pressed = ControlOf(hwnd);
   const char* link = pressed ? pressed->design->link : nullptr;
   if (!link || !*link) return;
+  const std::wstring folder = SystemFolder();
   const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"open", WideFromText(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+      ShellExecuteW(nullptr, L"open", WideFromText(link).c_str(), nullptr,
+                    folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL));
   ControlState* control = IsWindow(hwnd) ? ControlOf(hwnd) : nullptr;
   if (result > 32 && control && !control->visited) {
     control->visited = true;

@@ -1,16 +1,18 @@
 // Nothing lying beside the program, or in the folder it is started from, runs inside it. The
 // program is copied into a downloads folder; a first run under Wine's +loaddll trace tells every
-// library that a start, a screen reader's look, a lookup and Ctrl+C load. A library that records
-// being loaded is then planted under each of those names that the system does not protect, and Wine
-// is told to prefer such copies, as Windows does. run_shell.sh runs this driver on a Wine desktop
-// of its own, with the sample lookup service, its standard error (and so the trace of the programs
-// it starts) going to SHELL_STDERR.
+// library that a start, a screen reader's look, a lookup, Ctrl+C and a press on the link load. A
+// library that records being loaded is then planted under each of those names that the system does
+// not protect, and Wine is told to prefer such copies, as Windows does. run_shell.sh runs this
+// driver on a Wine desktop of its own, with the sample lookup service, its standard error (and so
+// the trace of the programs it starts) going to SHELL_STDERR.
 //
 //   PLANTING_PROGRAM      the program (a Unix path)
 //   PLANTING_LIBRARY      the recording library
 //   PLANTING_SKIN         a jedata.dll that records being bound (jedata.called beside itself)
 //   PLANTING_SYSTEM_ONLY  a program that imports only libraries the system protects, and ends
 //   PLANTING_PROTECTED    the list of libraries every supported Windows protects (one name a line)
+//   PLANTING_BROWSER      the handler of web addresses for the run: records where it started and
+//                         what it was asked to open, in PLANTING_BROWSER_LOG, and opens nothing
 //   SHELL_STDERR          where the trace lands (a Unix path)
 //   SHELL_STATUS          file that gets the exit code (the Wine desktop does not hand it back)
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 
 #include "build_config.h"
 #include "tests/e2e/driver.h"
+#include "tests/e2e/program_windows.h"
 
 namespace e2e {
 namespace {
@@ -119,6 +122,38 @@ void PreferCopiesOnTheSearchPath(const std::set<std::string>& names) {
 
 void PreferBuiltInLibraries() { RegDeleteKeyW(HKEY_CURRENT_USER, kOverridesKey); }
 
+// The browser the link starts: the recorder for the run, and the prefix's own handler again after.
+// Wine takes the handler from the machine's classes only.
+constexpr wchar_t kBrowserKey[] = L"Software\\Classes\\http\\shell\\open\\command";
+
+std::wstring HandlerOfWebAddresses() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kBrowserKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+    return L"";
+  }
+  wchar_t command[2048] = {};
+  DWORD size = sizeof command - sizeof(wchar_t);
+  const LONG read =
+      RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(command), &size);
+  RegCloseKey(key);
+  return read == ERROR_SUCCESS ? command : L"";
+}
+
+void SetHandlerOfWebAddresses(const std::wstring& command) {
+  if (command.empty()) {
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, kBrowserKey);
+    return;
+  }
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kBrowserKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                 static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+}
+
 Process Launch(const Start& start) {
   std::wstring command_line = L"\"" + start.executable + L"\"";
   std::wstring environment = EnvironmentFor(start);
@@ -149,8 +184,27 @@ std::wstring ClipboardText() {
   return text;
 }
 
-// Ends with the program's exit code in `exit_code` (99: it had to be ended).
-void StartLookUpCopyAndClose(const Start& start, DWORD* process_id, DWORD* exit_code) {
+std::string BrowserLog() { return FileContent(WindowsPath(Environment("PLANTING_BROWSER_LOG"))); }
+
+// Presses the maker's link and hands back what the browser it started recorded: "<the folder it
+// started in>\t<the address>".
+std::string PressLink(HWND main) {
+  const HWND link = Control(main, main_window::超级链接框1);
+  if (!link || !BringToFront(main)) return "(no link)";
+  const std::size_t before = BrowserLog().size();
+  const RECT place = ScreenRect(link);
+  Click({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+  if (!WaitUntil([&] { return BrowserLog().size() > before; }, 15000))
+    return "(no browser started)";
+  std::string line = BrowserLog().substr(before);
+  line.erase(line.find_last_not_of("\r\n") + 1);
+  return line;
+}
+
+// Ends with the program's exit code in `exit_code` (99: it had to be ended) and what the browser
+// the link started recorded in `browser`.
+void StartLookUpCopyAndClose(const Start& start, DWORD* process_id, DWORD* exit_code,
+                             std::string* browser = nullptr) {
   *exit_code = 99;
   Process process = Launch(start);
   ASSERT_NE(process.handle, nullptr) << "cannot start " << Gbk(start.executable);
@@ -179,6 +233,8 @@ void StartLookUpCopyAndClose(const Start& start, DWORD* process_id, DWORD* exit_
     Tap(VK_ESCAPE);
     EXPECT_TRUE(WaitForNoWindow(kDetailsTitle.c_str()));
   }
+  const std::string started = PressLink(main);
+  if (browser) *browser = started;
   PostMessageW(main, WM_CLOSE, 0, 0);
   if (!WaitForExit(process, 15000, exit_code)) *exit_code = 99;
   Stop(process);
@@ -239,6 +295,9 @@ std::string Joined(const std::set<std::string>& names) {
 class Planting : public ::testing::Test {
  public:
   static void SetUpTestSuite() {
+    own_browser_ = HandlerOfWebAddresses();
+    SetHandlerOfWebAddresses(L"\"" + EnvironmentPath("PLANTING_BROWSER") + L"\" \"" +
+                             EnvironmentPath("PLANTING_BROWSER_LOG") + L"\" \"%1\"");
     const std::wstring folder = Folder(L"C:\\users\\Public\\Downloads\\discovery");
     EmptyFolder(folder);
     const std::wstring program = folder + L"\\serial_lookup.exe";
@@ -286,13 +345,17 @@ class Planting : public ::testing::Test {
     PreferCopiesOnTheSearchPath(discovery_.to_plant);
   }
 
+  static void TearDownTestSuite() { SetHandlerOfWebAddresses(own_browser_); }
+
  protected:
   void TearDown() override { PreferBuiltInLibraries(); }
 
   static Discovery discovery_;
+  static std::wstring own_browser_;
 };
 
 Discovery Planting::discovery_;
+std::wstring Planting::own_browser_;
 
 // The trace sees what a real run loads: WinINet for the lookup, the skin engine and what it loads,
 // what answers a screen reader.
@@ -307,7 +370,17 @@ TEST_F(Planting, TheTraceSeesTheLibrariesOfARun) {
 struct PlantedRun {
   std::string ran;
   bool planted_skin_bound;
+  std::string browser;  // what the browser the link started recorded
 };
+
+// The link opens the maker's address in a browser that starts in the system folder, not in the
+// program's folder (a downloads folder, whose libraries it would find first) nor the one the
+// program was started from.
+std::string BrowserStartExpected() {
+  wchar_t folder[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  return Lower(Gbk(std::wstring(folder, length))) + "\thttp://" + Lower(build_config::kMakerUrl);
+}
 
 PlantedRun RunAmongPlantedLibraries(const std::wstring& program_folder,
                                     const std::wstring& start_folder) {
@@ -318,9 +391,10 @@ PlantedRun RunAmongPlantedLibraries(const std::wstring& program_folder,
   Planting::Plant(start_folder);
   const std::wstring log = start_folder + L"\\planted.log";
   DWORD id = 0, code = 0;
-  StartLookUpCopyAndClose({program, start_folder, L"-all", log}, &id, &code);
+  std::string browser;
+  StartLookUpCopyAndClose({program, start_folder, L"-all", log}, &id, &code, &browser);
   EXPECT_EQ(code, 0u);
-  return {FileContent(Gbk(log)), Exists(start_folder + L"\\jedata.called")};
+  return {FileContent(Gbk(log)), Exists(start_folder + L"\\jedata.called"), Lower(browser)};
 }
 
 // Unpacked into a downloads folder that already holds libraries under those names: none of them
@@ -330,6 +404,7 @@ TEST_F(Planting, NothingBesideTheProgramRunsInItButItsJedataDll) {
   const PlantedRun run = RunAmongPlantedLibraries(folder, folder);
   EXPECT_EQ(run.ran, "") << "planted libraries that ran in the program";
   EXPECT_TRUE(run.planted_skin_bound) << "the jedata.dll beside it was not bound";
+  EXPECT_EQ(run.browser, BrowserStartExpected());
 }
 
 // Started from a folder that holds them (a shortcut's start-in folder, a command prompt there),
@@ -339,6 +414,7 @@ TEST_F(Planting, NothingInTheFolderItIsStartedFromRunsInIt) {
                                                   Folder(L"C:\\users\\Public\\Downloads\\current"));
   EXPECT_EQ(run.ran, "") << "planted libraries that ran in the program";
   EXPECT_FALSE(run.planted_skin_bound) << "bound the current folder's jedata.dll";
+  EXPECT_EQ(run.browser, BrowserStartExpected());
 }
 
 }  // namespace

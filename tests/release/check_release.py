@@ -81,6 +81,7 @@ def check_package(tree, platform, out):
     expect(b"\n" not in readme.replace(b"\r\n", b""), "README.txt ends every line with CRLF")
     text = readme.decode("utf-8-sig")
     for needed in (host, r"C:\Windows\jedata.dll", r"C:\Windows\win8.she", "%TEMP%",
+                   r"%LOCALAPPDATA%\VirtualStore\Windows\win8.she",
                    "Windows XP SP3", "Windows 11", "serial_lookup.exe", "查询", "lookup",
                    "系统文件夹", "system folder only"):
         expect(needed in text, "README.txt mentions %r" % needed)

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +72,11 @@ std::string OwnCopyPath(const char* name) {
   return std::string(folder, length) + name;
 }
 
+// What a recording jedata.dll put at C:\Windows or in the temporary folder writes beside itself.
+constexpr const char* kMarkers[] = {"jedata.loaded", "jedata.called"};
+
+std::string WindowsFolderPath(const char* name) { return std::string("C:\\Windows\\") + name; }
+
 // C:\Windows back to plain files that anyone may replace, and no copies of the program's own.
 void ReleaseWindowsFiles() {
   for (const char* path : {kLibraryPath, kSkinPath}) {
@@ -80,6 +87,10 @@ void ReleaseWindowsFiles() {
     const std::string own = OwnCopyPath(name);
     RemoveDirectoryA(own.c_str());
     DeleteFileA(own.c_str());
+  }
+  for (const char* marker : kMarkers) {
+    DeleteFileA(WindowsFolderPath(marker).c_str());
+    DeleteFileA(OwnCopyPath(marker).c_str());
   }
 }
 
@@ -216,9 +227,10 @@ TEST_F(StartUp, BindsTheJedataDllOfItsOwnFolderWithTheSkinPathAndAnEmptyText) {
   EXPECT_TRUE(ReadAll(kLibraryPath) == EngineBytes());
 }
 
-// Files that cannot be replaced keep the copies of an earlier start, and the program runs with
-// them. The earlier copies differ from the carried bytes (trailing bytes the loader does not look
-// at, a skin file the engine rejects), so that a write that went through would show.
+// Files that cannot be replaced keep the copies of an earlier start, and the program runs. The
+// earlier copies differ from the carried bytes (trailing bytes the loader does not look at, a skin
+// file the engine rejects), so that a write that went through would show; being other bytes, they
+// are not used: the program writes its own copies to the temporary folder and runs with those.
 TEST_F(StartUp, RunsWithEarlierCopiesWhenTheFilesAreReadOnly) {
   const ProgramCopy copy = MakeCopy("plain", SHELL_PROGRAM, nullptr);
   const std::string earlier_library = EngineBytes() + std::string(64, '\0');
@@ -244,6 +256,8 @@ TEST_F(StartUp, RunsWithEarlierCopiesWhenTheFilesAreReadOnly) {
   for (HANDLE handle : held) CloseHandle(handle);
   EXPECT_TRUE(ReadAll(kLibraryPath) == earlier_library) << "jedata.dll was replaced";
   EXPECT_TRUE(ReadAll(kSkinPath) == earlier_skin) << "win8.she was replaced";
+  EXPECT_TRUE(ReadAll(OwnCopyPath("jedata.dll")) == EngineBytes());
+  EXPECT_TRUE(ReadAll(OwnCopyPath("win8.she")) == SkinFileBytes());
 }
 
 struct Box {
@@ -292,16 +306,9 @@ TEST_F(StartUp, PrefersEveryOtherCopyToItsOwn) {
   EXPECT_EQ(ReadAll(copy.marker), "SkinH_AttachEx(\"C:\\Windows\\win8.she\", \"\")\r\n");
 }
 
-// No jedata.dll anywhere and none can be written (a folder holds its name, in C:\Windows and in
-// the temporary folder): the fatal box, before any window of the program, then exit code -1.
-TEST_F(StartUp, WithoutAnyJedataDllShowsTheErrorBoxAndEndsWithMinusOne) {
-  const ProgramCopy copy = MakeCopy("plain", SHELL_PROGRAM, nullptr);
-  Seed(kLibraryPath, std::nullopt);
-  ASSERT_TRUE(CreateDirectoryA(kLibraryPath, nullptr));
-  ASSERT_TRUE(CreateDirectoryA(OwnCopyPath("jedata.dll").c_str(), nullptr));
-
-  Process process = Start(copy.executable);
-  ASSERT_NE(process.handle, nullptr);
+// The fatal box of a jedata.dll that cannot be bound, shown before any window of the program; OK
+// ends the program with exit code -1.
+void ExpectBindingBoxThenMinusOne(Process& process) {
   const auto is_box = [](HWND hwnd) { return ClassName(hwnd) == "#32770" && Text(hwnd) == "错误"; };
   HWND box_window = nullptr;
   WaitUntil(
@@ -311,7 +318,11 @@ TEST_F(StartUp, WithoutAnyJedataDllShowsTheErrorBoxAndEndsWithMinusOne) {
         return box_window != nullptr || WaitForSingleObject(process.handle, 0) == WAIT_OBJECT_0;
       },
       20000);
-  ASSERT_NE(box_window, nullptr) << "no box titled 错误";
+  if (!box_window) {
+    ADD_FAILURE() << "no box titled 错误";
+    CloseProgram(process, MainWindowOf(process.id));
+    return;
+  }
 
   Box box;
   EnumChildWindows(box_window, ReadBoxChild, reinterpret_cast<LPARAM>(&box));
@@ -331,6 +342,107 @@ TEST_F(StartUp, WithoutAnyJedataDllShowsTheErrorBoxAndEndsWithMinusOne) {
   EXPECT_EQ(code, 0xFFFFFFFFu);
   EXPECT_EQ(MainWindowOf(process.id), nullptr);
   Stop(process);
+}
+
+// No jedata.dll anywhere and none can be written (a folder holds its name, in C:\Windows and in
+// the temporary folder): the fatal box, before any window of the program, then exit code -1.
+TEST_F(StartUp, WithoutAnyJedataDllShowsTheErrorBoxAndEndsWithMinusOne) {
+  const ProgramCopy copy = MakeCopy("plain", SHELL_PROGRAM, nullptr);
+  Seed(kLibraryPath, std::nullopt);
+  ASSERT_TRUE(CreateDirectoryA(kLibraryPath, nullptr));
+  ASSERT_TRUE(CreateDirectoryA(OwnCopyPath("jedata.dll").c_str(), nullptr));
+
+  Process process = Start(copy.executable);
+  ASSERT_NE(process.handle, nullptr);
+  ExpectBindingBoxThenMinusOne(process);
+}
+
+// ---- only the program's own bytes run
+
+// Another jedata.dll (the recording one) at `path`, held open against writes: the program cannot
+// replace it, as a file of another user refuses a standard user's write. Close the handle after.
+// Plant first: it starts from plain C:\Windows files.
+HANDLE PlantHeldLibrary(const std::string& path) {
+  Seed(path.c_str(), ReadAll(WindowsPath(SHELL_RECORDING_DLL)));
+  return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                     nullptr);
+}
+
+// The full path of the module `name` that the running process `process_id` has loaded, or "".
+std::string LoadedModulePath(DWORD process_id, const char* name) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_id);
+  if (snapshot == INVALID_HANDLE_VALUE) return "(no module list)";
+  std::string path;
+  MODULEENTRY32 module{};
+  module.dwSize = sizeof module;
+  for (BOOL more = Module32First(snapshot, &module); more; more = Module32Next(snapshot, &module)) {
+    if (_stricmp(module.szModule, name) == 0) path = module.szExePath;
+  }
+  CloseHandle(snapshot);
+  return path;
+}
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A jedata.dll that is not the carried one at C:\Windows (where Windows lives on another drive,
+// any user may create that folder and put files there), held so that the program cannot
+// overwrite it: its code never runs in the program, and the program starts with the copy it
+// writes to the temporary folder.
+TEST_F(StartUp, LeavesAnotherJedataDllInTheWindowsFolderAndRunsWithItsTempCopy) {
+  const ProgramCopy copy = MakeCopy("plain", SHELL_PROGRAM, nullptr);
+  HANDLE held = PlantHeldLibrary(kLibraryPath);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Process process = Start(copy.executable);
+  ASSERT_NE(process.handle, nullptr);
+  const HWND main = WaitForMainWindowOf(process);
+  EXPECT_NE(main, nullptr) << "no main window: the other jedata.dll stopped the program";
+  if (main) {
+    EXPECT_EQ(_stricmp(LoadedModulePath(process.id, "jedata.dll").c_str(),
+                       OwnCopyPath("jedata.dll").c_str()),
+              0)
+        << "bound " << LoadedModulePath(process.id, "jedata.dll");
+  }
+  EXPECT_EQ(CloseProgram(process, main), 0u);
+  CloseHandle(held);
+  for (const char* marker : kMarkers) {
+    EXPECT_FALSE(Exists(WindowsFolderPath(marker))) << "the other jedata.dll ran: " << marker;
+  }
+  EXPECT_TRUE(ReadAll(OwnCopyPath("jedata.dll")) == EngineBytes());
+}
+
+// The copy in the temporary folder holds other bytes when the program comes to load it (here its
+// write was refused; a copy replaced after the write looks the same to the check): it is not
+// loaded, and with no other place holding the library the fatal box ends the program.
+TEST_F(StartUp, DoesNotLoadATempCopyThatIsNotItsOwn) {
+  const ProgramCopy copy = MakeCopy("plain", SHELL_PROGRAM, nullptr);
+  HANDLE held = PlantHeldLibrary(OwnCopyPath("jedata.dll"));
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  DeleteFileA(kLibraryPath);
+  ASSERT_TRUE(CreateDirectoryA(kLibraryPath, nullptr));  // nothing can be written there
+  Process process = Start(copy.executable);
+  ASSERT_NE(process.handle, nullptr);
+  ExpectBindingBoxThenMinusOne(process);
+  CloseHandle(held);
+  for (const char* marker : kMarkers) {
+    EXPECT_FALSE(Exists(OwnCopyPath(marker)))
+        << "the temporary folder's jedata.dll ran: " << marker;
+  }
+}
+
+// A win8.she in C:\Windows that is not the carried one and cannot be replaced is not what the
+// skin engine reads: the program hands it its own copy in the temporary folder.
+TEST_F(StartUp, HandsTheSkinEngineItsOwnSkinFileWhenTheWindowsFolderHoldsAnother) {
+  const ProgramCopy copy = MakeCopy("own_library", SHELL_PROGRAM, SHELL_RECORDING_DLL);
+  Seed(kSkinPath, SkinFileBytes() + "other");
+  HANDLE held =
+      CreateFileA(kSkinPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  StartAndClose(copy);
+  CloseHandle(held);
+  EXPECT_EQ(ReadAll(copy.marker), "SkinH_AttachEx(\"" + OwnCopyPath("win8.she") + "\", \"\")\r\n");
+  EXPECT_TRUE(ReadAll(OwnCopyPath("win8.she")) == SkinFileBytes());
 }
 
 // ---- folders whose names the system's code page cannot spell
