@@ -409,7 +409,7 @@ class Hooked : public Program {
   // Told of `event` for `hwnd` and `object`, from the record's `from` on.
   int Awaited(std::size_t from, DWORD event, HWND hwnd, LONG object) {
     int at = -1;
-    PumpUntil([&] { return (at = Find(from, event, hwnd, object)) >= 0; }, 5000);
+    PumpUntil([&] { return (at = Find(from, event, hwnd, object)) >= 0; });
     return at;
   }
 

@@ -286,10 +286,12 @@ class Program : public ::testing::Test {
     ASSERT_TRUE(WaitForNoWindow(title.c_str()));
   }
 
-  // Waits for the window to show the theme alone, then says what is left over.
+  // Waits for the window to show the theme alone, then says what is left over. A modal window
+  // opened for the first time may reach the screen late on a busy machine (its thread makes the
+  // shell's taskbar object first).
   void ExpectOnlyTheTheme(HWND window, const std::vector<RECT>& apart, const std::string& shot) {
     Foreign foreign;
-    WaitUntil([&] { return (foreign = ForeignPixels(window, apart)).count == 0; }, 5000);
+    WaitUntil([&] { return (foreign = ForeignPixels(window, apart)).count == 0; }, 20000);
     EXPECT_EQ(foreign.count, 0) << shot << ": first " << foreign.first;
     SaveShot(window, shot);
   }
