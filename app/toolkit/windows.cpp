@@ -482,7 +482,11 @@ bool OpenWindow(const WindowDesign& design, bool modal) {
   if (destroyed) return true;  // OnCreated closed it already
   ShowFocusCues(*window);
   ShowWindow(hwnd, SW_SHOWNORMAL);
-  UpdateWindow(hwnd);
+  // Its controls too, before the work that follows (the taskbar, a modal loop): the window reaches
+  // the screen whole. Looking at the queue hands what was drawn to the screen, under Wine too.
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  MSG pending;
+  PeekMessageW(&pending, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE);
   // Not of the system's dialog class, so the system does not tell readers that a dialog opened.
   if (modal) NotifyWinEvent(EVENT_SYSTEM_DIALOGSTART, hwnd, OBJID_WINDOW, CHILDID_SELF);
   EndWaiting();
