@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skin/contrast_theme.h"
 #include "skin/display_scale.h"
 #include "skin/dpi_functions.h"
 #include "skin/gdi_paint.h"
@@ -29,6 +30,9 @@ bool IsPushButton(HWND button) {
   LONG kind = style & BS_TYPEMASK;
   return (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) && !(style & (BS_BITMAP | BS_ICON));
 }
+
+// Under a contrast theme the system draws the button, in the theme's colours.
+bool SkinsButton(HWND button) { return IsPushButton(button) && !ContrastThemeOn(); }
 
 UINT TextFormat(LONG style) {
   UINT format = 0;
@@ -152,7 +156,7 @@ bool LeavesButtonAsDrawn(UINT message, WPARAM wparam) {
 }
 
 void RepaintButton(HWND button, const ButtonState& state) {
-  if (!IsWindowVisible(button) || !IsPushButton(button) || WaitsForWholePaint(button)) return;
+  if (!IsWindowVisible(button) || !SkinsButton(button) || WaitsForWholePaint(button)) return;
   HDC dc = GetDC(button);
   if (!dc) return;
   PaintButton(button, dc, state);
@@ -164,7 +168,7 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wparam, LPARAM lpa
   ButtonState& state = *reinterpret_cast<ButtonState*>(data);
   switch (message) {
     case WM_PAINT: {
-      if (!IsPushButton(button)) break;
+      if (!SkinsButton(button)) break;
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(button, &paint);
       if (dc) PaintButton(button, dc, state);
@@ -172,11 +176,11 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wparam, LPARAM lpa
       return 0;
     }
     case WM_PRINTCLIENT:
-      if (!IsPushButton(button)) break;
+      if (!SkinsButton(button)) break;
       PaintButton(button, reinterpret_cast<HDC>(wparam), state);
       return 0;
     case WM_ERASEBKGND:
-      if (!IsPushButton(button)) break;
+      if (!SkinsButton(button)) break;
       return 1;
     case WM_MOUSEMOVE:
       if (!state.hover) {
@@ -282,6 +286,10 @@ bool HasScrollBars(HWND control) {
 LRESULT CALLBACK EdgeProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                           DWORD_PTR data) {
   EdgeData edge = UnpackEdge(data);
+  // Under a contrast theme the system draws the border.
+  if (ContrastThemeOn() && message != WM_NCDESTROY) {
+    return DefaultSubclassProc(control, message, wparam, lparam);
+  }
   switch (message) {
     case WM_NCPAINT: {
       LRESULT result = 0;

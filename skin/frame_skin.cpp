@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "skin/contrast_theme.h"
 #include "skin/display_scale.h"
 #include "skin/dpi_functions.h"
 #include "skin/gdi_paint.h"
@@ -37,6 +38,7 @@ struct FrameState {
   int icon_size = 0;            // and the size it was drawn at
   HICON icon_copy = nullptr;    // ours: the icon at that size when the source has another size
   bool framed = false;          // the first WM_NCPAINT has come
+  bool system_frame = false;    // given back to the system for a contrast theme
 };
 
 struct CaptionBox {
@@ -63,11 +65,12 @@ bool IsCaptionBox(WPARAM code) {
   return code == HTCLOSE || code == HTMAXBUTTON || code == HTMINBUTTON;
 }
 
-// Windows whose frame we draw right now; the style may change after creation.
+// Windows whose frame we draw right now; the style may change after creation, and a contrast theme
+// may come and go.
 bool DrawsFrame(HWND window) {
   LONG style = GetWindowLongA(window, GWL_STYLE);
   return (style & WS_CAPTION) == WS_CAPTION && !(style & (WS_CHILD | WS_VSCROLL | WS_HSCROLL)) &&
-         !IsIconic(window) && !GetMenu(window);
+         !IsIconic(window) && !GetMenu(window) && !ContrastThemeOn();
 }
 
 bool CloseEnabled(HWND window) {
@@ -341,8 +344,8 @@ void UpdateCornerRegion(HWND window, FrameState& state) {
 }
 
 // On Vista and later the desktop compositor and the theme engine would draw their own frame over
-// ours.
-void TurnOffSystemFrame(HWND window) {
+// ours; under a contrast theme they draw it again (`off` false).
+void TurnOffSystemFrame(HWND window, bool off = true) {
   using SetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
   using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
   static HMODULE dwm = LoadSystemLibrary(L"dwmapi.dll");
@@ -358,10 +361,25 @@ void TurnOffSystemFrame(HWND window) {
   if (set_attribute) {
     // With composition (Vista, 7, 10, 11) the frame is then painted by us through WM_NCPAINT; with
     // composition off or the classic theme the call fails and changes nothing, as it should.
-    const DWORD policy = DWMNCRP_DISABLED;
+    const DWORD policy = off ? DWMNCRP_DISABLED : DWMNCRP_USEWINDOWSTYLE;
     set_attribute(window, DWMWA_NCRENDERING_POLICY, &policy, sizeof(policy));
   }
-  if (set_theme) set_theme(window, L"", L"");
+  // Null names give the window the system's theme back.
+  if (set_theme) set_theme(window, off ? L"" : nullptr, off ? L"" : nullptr);
+}
+
+// A contrast theme came or went: the frame is given to the system or taken back, and the window is
+// drawn anew, its skinned buttons and borders with it.
+void FollowContrastTheme(HWND window, FrameState& state) {
+  const bool on = ContrastThemeOn();
+  if (on != state.system_frame) {
+    state.system_frame = on;
+    TurnOffSystemFrame(window, !on);
+    UpdateCornerRegion(window, state);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -377,7 +395,17 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   switch (message) {
     case WM_NCCREATE: {
       LRESULT result = DefaultSubclassProc(window, message, wparam, lparam);
-      if (result) TurnOffSystemFrame(window);
+      state.system_frame = ContrastThemeOn();
+      if (result && !state.system_frame) TurnOffSystemFrame(window);
+      return result;
+    }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED: {
+      LRESULT result = DefaultSubclassProc(window, message, wparam, lparam);
+      if (IsWindow(window) && TellsOfThemeChange(message, wparam)) {
+        FollowContrastTheme(window, state);
+      }
       return result;
     }
     case WM_NCPAINT:

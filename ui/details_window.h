@@ -100,7 +100,8 @@ inline constexpr toolkit::ControlDesign kControls[] = {
      .size = {640, 470},
      .background = toolkit::kButtonFace,
      .picture = &kPanelPicture,
-     .fit = toolkit::PictureFit::kCentredScaledDown},
+     .fit = toolkit::PictureFit::kCentredScaledDown,
+     .decoration = true},
 };
 static_assert(toolkit::DesignIsSound(kControls));
 

@@ -23,13 +23,16 @@ void RunQuery() {
   static bool running = false;
   if (running) return;
   running = true;
+  // The program does not respond until the result's window is shown.
+  toolkit::BeginWaiting();
   bool found;
   {
     const Text serial = toolkit::GetText(MainWindow, main_window::序列号);
     found = SerialLookup(serial);
   }
-  // Modal: the call comes back once the window has been closed again.
+  // Modal: the call comes back once the window has been closed again. Showing it ends the wait.
   toolkit::OpenWindow(found ? DetailsWindow : ErrorWindow, true);
+  toolkit::EndWaiting();
   running = false;
 }
 

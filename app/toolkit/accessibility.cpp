@@ -3,7 +3,11 @@
 // by name; the program imports nothing from it.
 #include "app/toolkit/accessibility.h"
 
+// The annotation service's identifiers are defined here, from the SDK's header.
+// clang-format off
+#include <initguid.h>
 #include <oleacc.h>
+// clang-format on
 
 #include <algorithm>
 #include <string>
@@ -73,6 +77,7 @@ struct Record {
   ReaderObject* object;  // null until a reader first asks
   bool has_spoken_name;
   std::wstring spoken_name;
+  bool annotated = false;  // its name given to the system's annotation service
 };
 
 std::vector<Record>& Records() {
@@ -89,7 +94,8 @@ Record* FindRecord(HWND hwnd) {
 
 Record& RecordOf(HWND hwnd) {
   if (Record* record = FindRecord(hwnd)) return *record;
-  return Records().emplace_back(Record{hwnd, GetAncestor(hwnd, GA_ROOT), nullptr, false, {}});
+  return Records().emplace_back(
+      Record{hwnd, GetAncestor(hwnd, GA_ROOT), nullptr, false, {}, false});
 }
 
 // Set by the program at run time (a picture by what it shows), else its design's words, else none.
@@ -435,6 +441,54 @@ struct ReaderObject final : IAccessible, IOleWindow, IEnumVARIANT {
   }
 };
 
+// ---- the system's annotation of its own controls
+
+// The serial box is the system's edit control, which readers may reach without asking it
+// (UI Automation's own support for edit controls): its name goes to the system's annotation
+// service, which every way of reading it consults. Made at the first reader's question, in
+// oleacc.dll from the system folder; where it cannot be made (Wine has only a stub), the box's own
+// answer above still gives the name to Active Accessibility.
+IAccPropServices*& AnnotationService() {
+  static IAccPropServices* service = nullptr;
+  return service;
+}
+
+IAccPropServices* Annotations() {
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    IAccPropServices* made = nullptr;
+    if (Library().create_standard &&
+        SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IAccPropServices, reinterpret_cast<void**>(&made)))) {
+      AnnotationService() = made;
+    }
+  }
+  return AnnotationService();
+}
+
+void Annotate(HWND hwnd) {
+  if (!(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) return;
+  const ControlState* control = ControlOf(hwnd);
+  if (!control || !control->design || control->design->kind != ControlKind::kEditBox) return;
+  std::wstring name;
+  if (!SpokenName(hwnd, *control->design, &name)) return;
+  Record& record = RecordOf(hwnd);
+  if (record.annotated) return;
+  record.annotated = true;
+  if (IAccPropServices* service = Annotations()) {
+    service->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                            name.c_str());
+  }
+}
+
+void ClearAnnotation(HWND hwnd) {
+  if (IAccPropServices* service = AnnotationService()) {
+    const MSAAPROPID name = PROPID_ACC_NAME;
+    service->ClearHwndProps(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &name, 1);
+  }
+}
+
 // ---- the system's push button
 
 constexpr wchar_t kButtonProcedure[] = L"ToolkitButtonProcedure";
@@ -450,9 +504,11 @@ LRESULT CALLBACK ButtonProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
 }  // namespace
 
 bool AnswerReader(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  if (message != WM_GETOBJECT) return false;
+  // Every reader asks before it reads, whichever object it asks for.
+  Annotate(hwnd);
   // The object ID is a 32-bit value, whatever the width of LPARAM.
-  if (message != WM_GETOBJECT || static_cast<LONG>(static_cast<DWORD>(lparam)) != OBJID_CLIENT)
-    return false;
+  if (static_cast<LONG>(static_cast<DWORD>(lparam)) != OBJID_CLIENT) return false;
   const Oleacc& oleacc = Library();
   if (!oleacc.create_standard) return false;
   Record& record = RecordOf(hwnd);
@@ -478,6 +534,13 @@ void LetButtonAnswerReaders(HWND button) {
   SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProcedure));
 }
 
+void TellReaders(HWND control, DWORD event) {
+  // Visible only when its window is too.
+  if (IsWindowVisible(control)) {
+    NotifyWinEvent(event, control, OBJID_CLIENT, CHILDID_SELF);
+  }
+}
+
 void ForgetReaderObjects(HWND top_level) {
   auto& records = Records();
   // Taken out first: cutting an object off may run messages that ask for a record again.
@@ -491,10 +554,15 @@ void ForgetReaderObjects(HWND top_level) {
     }
   }
   for (Record& record : gone) {
+    if (record.annotated) ClearAnnotation(record.hwnd);
     if (!record.object) continue;
     record.object->Disconnect();
     record.object->Release();
   }
+}
+
+void ReleaseReaderServices() {
+  if (IAccPropServices* service = std::exchange(AnnotationService(), nullptr)) service->Release();
 }
 
 }  // namespace toolkit::detail
@@ -507,6 +575,7 @@ void SetSpokenName(const WindowDesign& window, int control_id, const Text& name)
   detail::Record& record = detail::RecordOf(control);
   record.has_spoken_name = true;
   record.spoken_name = WideFromText(name);
+  detail::TellReaders(control, EVENT_OBJECT_NAMECHANGE);
 }
 
 }  // namespace toolkit

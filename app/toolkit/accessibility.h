@@ -18,8 +18,15 @@ bool AnswerReader(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT
 // else on unchanged.
 void LetButtonAnswerReaders(HWND button);
 
+// Tells readers (NotifyWinEvent) of a change to the control's client object, once its window is
+// shown: a window being filled before it is shown is read whole when it opens.
+void TellReaders(HWND control, DWORD event);
+
 // When a window goes, the objects handed out for it and its controls are cut off from the readers
 // that still hold them, and freed.
 void ForgetReaderObjects(HWND top_level);
+
+// At the end: the system's annotation service let go while COM is still there.
+void ReleaseReaderServices();
 
 }  // namespace toolkit::detail

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/toolkit/accessibility.h"
+#include "app/toolkit/contrast.h"
 #include "app/toolkit/fonts.h"
 #include "app/toolkit/geometry.h"
 #include "app/toolkit/resample.h"
@@ -27,6 +28,9 @@ namespace {
 
 constexpr COLORREF kLinkHover = RGB(51, 153, 255);
 constexpr COLORREF kLinkVisited = RGB(128, 0, 0);
+// At 96 DPI: the query area's border under a contrast theme, and the serial box's focus frame.
+constexpr int kButtonBorder = 2;
+constexpr int kFocusFrame = 2;
 
 // The picture's pixels, rows top-down, four bytes each; empty when they cannot be read.
 std::vector<std::uint32_t> PixelsOf(HDC dc, const Picture& picture) {
@@ -125,7 +129,7 @@ void DrawPicture(HDC dc, const Picture& picture, int x, int y, int width, int he
 // ---- picture box
 
 void PaintPictureBoxContent(const ControlState& control, HDC dc, const RECT& client) {
-  HBRUSH fill = CreateSolidBrush(ToColorRef(control.design->background));
+  HBRUSH fill = CreateSolidBrush(BackgroundColour(control.design->background));
   FillRect(dc, &client, fill);
   DeleteObject(fill);
   const Picture& picture = control.picture;
@@ -180,6 +184,12 @@ void PaintPictureBox(HWND hwnd, HDC dc) {
   if (!control) return;
   RECT client;
   GetClientRect(hwnd, &client);
+  if (ContrastThemeOn() && control->design->decoration) {
+    HBRUSH fill = CreateSolidBrush(BackgroundColour(control->design->background));
+    FillRect(dc, &client, fill);
+    DeleteObject(fill);
+    return;
+  }
   HBITMAP look = control->appearance;
   if (!look && ShowsDesignLook(*control, client)) look = DesignLook(*control->design, control->dpi);
   if (control->carried) {
@@ -224,13 +234,50 @@ UINT DrawTextFlags(const ControlDesign& design) {
   return flags;
 }
 
+// The background of the window or picture box the label lies on.
+Colour BackgroundUnder(HWND label) {
+  HWND parent = GetParent(label);
+  if (GetWindowLongW(parent, GWL_STYLE) & WS_CHILD) {
+    const ControlState* box = ControlOf(parent);
+    return box ? box->design->background : kButtonFace;
+  }
+  const WindowState* window = WindowOf(parent);
+  return window ? window->design->background : kButtonFace;
+}
+
 // A hyperlink label shows its design colour until the pointer is over it; once its link has been
 // opened it keeps the visited colour, under the pointer too.
-COLORREF LabelColour(const ControlState& control) {
-  const COLORREF normal = ToColorRef(control.design->text_colour);
-  if (control.design->kind != ControlKind::kHyperlinkLabel) return normal;
-  if (control.visited) return kLinkVisited;
-  return control.hover ? kLinkHover : normal;
+COLORREF LabelColour(HWND hwnd, const ControlState& control) {
+  const ControlDesign& design = *control.design;
+  if (design.kind != ControlKind::kHyperlinkLabel) {
+    return TextColour(design.text_colour, BackgroundUnder(hwnd));
+  }
+  if (control.visited) return LinkColour(kLinkVisited);
+  return LinkColour(control.hover ? kLinkHover : ToColorRef(design.text_colour));
+}
+
+// Under a contrast theme the query area, a picture of a button in the design, is a button: its
+// spoken name on the button face inside a border of the button text's colour.
+bool DrawnAsButton(const ControlDesign& design) {
+  return ContrastThemeOn() && design.kind == ControlKind::kTransparentLabel &&
+         design.on_left_button_pressed && !*design.caption && design.spoken_name;
+}
+
+void PaintAsButton(const ControlState& control, HDC dc, RECT area) {
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  for (int line = std::max(1, ScaleToDpi(kButtonBorder, control.dpi)); line > 0; --line) {
+    FrameRect(dc, &area, GetSysColorBrush(COLOR_BTNTEXT));
+    InflateRect(&area, -1, -1);
+  }
+  const std::wstring caption = WideFromText(control.design->spoken_name);
+  const int mode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF colour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  HGDIOBJ font = SelectObject(dc, control.font);
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
+            DT_NOPREFIX | DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(dc, font);
+  SetTextColor(dc, colour);
+  SetBkMode(dc, mode);
 }
 
 void PaintLabelInto(HWND hwnd, HDC dc) {
@@ -239,9 +286,13 @@ void PaintLabelInto(HWND hwnd, HDC dc) {
   GetClientRect(hwnd, &client);
   PaintParentUnder(hwnd, dc);
   if (!control) return;
+  if (DrawnAsButton(*control->design)) {
+    PaintAsButton(*control, dc, client);
+    return;
+  }
   const std::wstring text = WindowTextOf(hwnd);
   const int mode = SetBkMode(dc, TRANSPARENT);
-  const COLORREF colour = SetTextColor(dc, LabelColour(*control));
+  const COLORREF colour = SetTextColor(dc, LabelColour(hwnd, *control));
   HGDIOBJ font = SelectObject(dc, control->font);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client,
             DrawTextFlags(*control->design));
@@ -364,6 +415,7 @@ void PressLink(HWND hwnd) {
   if (result > 32 && control && !control->visited) {
     control->visited = true;
     Redraw(hwnd);
+    TellReaders(hwnd, EVENT_OBJECT_STATECHANGE);
   }
 }
 
@@ -431,9 +483,11 @@ LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       const LRESULT result = DefWindowProcW(hwnd, message, wparam, lparam);
       if (control) FitWrappedText(*control);
       Redraw(hwnd);
+      TellReaders(hwnd, EVENT_OBJECT_NAMECHANGE);
       return result;
     }
     case WM_SETCURSOR:
+      if (ShowsWaitCursor(message)) return TRUE;
       if (control && control->design->kind == ControlKind::kHyperlinkLabel) {
         SetCursor(LoadCursorA(nullptr, IDC_HAND));
         return TRUE;
@@ -459,6 +513,26 @@ LRESULT CALLBACK LabelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+// The design's box has no border; under a contrast theme a frame inside its place shows where it is
+// and, in the selection colour, that it holds the focus.
+int FocusFrameWidth(const ControlState& control) {
+  return std::max(1, ScaleToDpi(kFocusFrame, control.dpi));
+}
+
+void PaintFocusFrame(HWND hwnd, const ControlState& control) {
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return;
+  RECT outer;
+  GetWindowRect(hwnd, &outer);
+  RECT area{0, 0, outer.right - outer.left, outer.bottom - outer.top};
+  HBRUSH line = GetSysColorBrush(GetFocus() == hwnd ? COLOR_HIGHLIGHT : COLOR_WINDOWTEXT);
+  for (int width = FocusFrameWidth(control); width > 0; --width) {
+    FrameRect(dc, &area, line);
+    InflateRect(&area, -1, -1);
+  }
+  ReleaseDC(hwnd, dc);
+}
+
 // The key event comes before the box gets the key; Enter's character (a line feed with Ctrl) goes
 // no further, so the single-line box does not beep at it.
 LRESULT CALLBACK EditProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -466,6 +540,26 @@ LRESULT CALLBACK EditProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
   ControlState* control = ControlOf(hwnd);
   const WNDPROC own = control->edit_procedure;
   switch (message) {
+    case WM_NCCALCSIZE: {
+      const LRESULT result = CallWindowProcW(own, hwnd, message, wparam, lparam);
+      // Both forms of the message begin with the rectangle that becomes the client area.
+      if (ContrastThemeOn()) {
+        const int width = FocusFrameWidth(*control);
+        InflateRect(reinterpret_cast<RECT*>(lparam), -width, -width);
+      }
+      return result;
+    }
+    case WM_NCPAINT:
+      if (!ContrastThemeOn()) break;
+      CallWindowProcW(own, hwnd, message, wparam, lparam);
+      PaintFocusFrame(hwnd, *control);
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      const LRESULT result = CallWindowProcW(own, hwnd, message, wparam, lparam);
+      if (ContrastThemeOn() && IsWindow(hwnd)) PaintFocusFrame(hwnd, *control);
+      return result;
+    }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       if (control->design->on_key_pressed) {
@@ -594,6 +688,11 @@ bool CreateControl(WindowState& window, ControlState& control, int id, HINSTANCE
     control.edit_procedure = reinterpret_cast<WNDPROC>(
         // Wide, or the box would become an ANSI window.
         SetWindowLongPtrW(control.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProcedure)));
+    // Its frame was measured before the subclass could add the theme's.
+    if (ContrastThemeOn()) {
+      SetWindowPos(control.hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
   }
   if (design.kind == ControlKind::kButton) LetButtonAnswerReaders(control.hwnd);
   control.carried = design.picture;
@@ -690,6 +789,19 @@ void PaintLabelsWithContainer(HWND container) {
   if (reach) DeleteObject(reach);
 }
 
+void FollowContrastTheme(WindowState& window) {
+  for (ControlState& control : window.controls) {
+    if (!control.hwnd) continue;
+    if (control.appearance) DeleteObject(control.appearance);
+    control.appearance = nullptr;
+    // The serial box's frame comes and goes with the theme.
+    if (control.design->kind == ControlKind::kEditBox) {
+      SetWindowPos(control.hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+}
+
 void ReleaseControls(WindowState& window) {
   for (ControlState& control : window.controls) {
     ReplacePicture(control.picture, Picture{});
@@ -737,7 +849,7 @@ HBITMAP DesignLook(const ControlDesign& design, int dpi) {
     HBITMAP look;
   };
   static std::vector<Made> made;
-  const COLORREF background = ToColorRef(design.background);
+  const COLORREF background = BackgroundColour(design.background);
   for (const Made& entry : made) {
     if (entry.design == &design && entry.dpi == dpi && entry.background == background)
       return entry.look;
@@ -757,6 +869,8 @@ void SetControlPicture(ControlState& control, Picture picture) {
   if (control.appearance) DeleteObject(control.appearance);
   control.appearance = nullptr;
   Redraw(control.hwnd);
+  // A picture box is named by what it shows, and nameless when it shows nothing.
+  TellReaders(control.hwnd, EVENT_OBJECT_NAMECHANGE);
 }
 
 bool HandleChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
@@ -773,6 +887,12 @@ bool HandleChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
       const ControlState* control = ControlOf(reinterpret_cast<HWND>(lparam));
       if (!control || control->design->kind != ControlKind::kEditBox) return false;
       HDC dc = reinterpret_cast<HDC>(wparam);
+      if (ContrastThemeOn()) {
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        *result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        return true;
+      }
       SetTextColor(dc, ToColorRef(control->design->text_colour));
       SetBkColor(dc, ToColorRef(control->design->background));
       *result = reinterpret_cast<LRESULT>(control->background_brush);

@@ -94,6 +94,8 @@ struct ControlDesign {
   Lines lines = Lines::kOneCentredVertically;
   const EmbeddedFile* picture = nullptr;
   PictureFit fit = PictureFit::kNaturalFromTopLeft;
+  // The picture only decorates (a banner, a panel): under a contrast theme it is not drawn.
+  bool decoration = false;
   bool tab_stop = false;
   const char* link = nullptr;  // hyperlink label: what a press opens
   KeyHandler on_key_pressed = nullptr;
@@ -112,7 +114,8 @@ struct WindowDesign {
   Size outer_size;  // frame and title bar included
   TitleBar title_bar;
   Colour background;
-  const EmbeddedFile* background_picture;  // drawn tiled from the top-left corner
+  // Drawn tiled from the top-left corner; it only decorates, so not under a contrast theme.
+  const EmbeddedFile* background_picture;
   bool esc_closes;
   std::span<const ControlDesign>
       controls;  // stacking order, top to bottom; control ID = row, 1-based

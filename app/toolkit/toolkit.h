@@ -14,6 +14,11 @@ namespace toolkit {
 // window that is already open is only activated. False when the window cannot be created.
 bool OpenWindow(const WindowDesign& window, bool modal);
 
+// The system's wait cursor over the program's windows from now until the next window is shown or
+// EndWaiting, while the program blocks (a lookup); then the pointer it showed before.
+void BeginWaiting();
+void EndWaiting();
+
 // Asks for the window's destruction; done back in the event loop.
 void CloseWindow(const WindowDesign& window);
 
@@ -25,6 +30,7 @@ Text GetText(const WindowDesign& window, int control_id);
 void SetText(const WindowDesign& window, int control_id, const Text& text);
 // Pictures from bytes ("BM" BMP, FF D8 JPEG, "GIF8" GIF); empty or unknown bytes leave no picture.
 void SetPicture(const WindowDesign& window, int control_id, const ByteBuffer& bytes);
+// A window's background picture only decorates: under a contrast theme it is not drawn.
 void SetBackgroundPicture(const WindowDesign& window, const ByteBuffer& bytes);
 // A picture the program carries: decoded once for the whole run.
 void SetBackgroundPicture(const WindowDesign& window, const EmbeddedFile& carried);

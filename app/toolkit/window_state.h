@@ -48,9 +48,10 @@ struct WindowState {
   int dpi = kDesignDpi;
   bool modal = false;
   std::vector<std::pair<HWND, bool>>
-      others;                 // windows a modal one disabled, with their former state
-  bool* destroyed = nullptr;  // a modal loop waits on it
-  HWND focus = nullptr;       // the control that had the focus when deactivated
+      others;                     // windows a modal one disabled, with their former state
+  bool* destroyed = nullptr;      // a modal loop waits on it
+  HWND focus = nullptr;           // the control that had the focus when deactivated
+  bool focus_cues_shown = false;  // by us, for a contrast theme: hidden again when it ends
 };
 
 // Instance data hangs on each window's GWLP_USERDATA.
@@ -60,6 +61,8 @@ ControlState* ControlOf(HWND control);
 // The window's text as Windows keeps it; the program's Text comes from it with TextFromWide.
 std::wstring WindowTextOf(HWND hwnd);
 COLORREF ToColorRef(Colour colour);
+// While the program works (BeginWaiting): WM_SETCURSOR answered with the system's wait cursor.
+bool ShowsWaitCursor(UINT message);
 int CurrentModifiers();
 
 // controls.cpp
@@ -68,6 +71,8 @@ bool CreateControls(WindowState& window, HINSTANCE instance);
 // The controls placed, sized and given fonts and looks for the window's DPI, after it changed.
 void ScaleControls(WindowState& window);
 void ReleaseControls(WindowState& window);
+// The controls' looks made again after the contrast theme or the system's colours changed.
+void FollowContrastTheme(WindowState& window);
 // The font of a design, or of a hyperlink label without one: made at its first use, then shared by
 // every control that shows it for the rest of the run.
 // One for each DPI the program meets.

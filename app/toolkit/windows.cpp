@@ -9,6 +9,7 @@
 
 #include "app/toolkit/accessibility.h"
 #include "app/toolkit/clipboard.h"
+#include "app/toolkit/contrast.h"
 #include "app/toolkit/dpi.h"
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/geometry.h"
@@ -38,6 +39,23 @@ std::wstring WindowTextOf(HWND hwnd) {
 COLORREF ToColorRef(Colour colour) {
   return colour.button_face ? GetSysColor(COLOR_BTNFACE)
                             : RGB(colour.red, colour.green, colour.blue);
+}
+
+// While the program works, what it was showing before.
+struct Waiting {
+  bool on = false;
+  HCURSOR before = nullptr;
+};
+
+Waiting& Wait() {
+  static Waiting waiting;
+  return waiting;
+}
+
+bool ShowsWaitCursor(UINT message) {
+  if (message != WM_SETCURSOR || !Wait().on) return false;
+  SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  return true;
 }
 
 int CurrentModifiers() {
@@ -94,6 +112,12 @@ void PaintWindow(WindowState& window, HDC dc) {
   // background is ever seen, and its picture need not be decoded.
   RECT visible;
   if (GetClipBox(dc, &visible) == NULLREGION) return;
+  RECT client;
+  GetClientRect(window.hwnd, &client);
+  if (detail::ContrastThemeOn()) {
+    detail::PaintTiled(dc, client, detail::BackgroundColour(window.design->background), Picture{});
+    return;
+  }
   if (window.carried_background) {
     detail::ReplacePicture(window.background, CarriedPicture(*window.carried_background));
     window.carried_background = nullptr;
@@ -105,8 +129,6 @@ void PaintWindow(WindowState& window, HDC dc) {
     }
     tile = &window.background_at_dpi;
   }
-  RECT client;
-  GetClientRect(window.hwnd, &client);
   detail::PaintTiled(dc, client, detail::ToColorRef(window.design->background), *tile);
 }
 
@@ -163,6 +185,8 @@ void Destroy(WindowState& window) {
     if (was_enabled && IsWindowVisible(hwnd)) next = hwnd;
   }
   const bool was_active = GetActiveWindow() == window.hwnd;
+  // Readers close what they read of a dialog; the window is still there to be asked.
+  if (window.modal) NotifyWinEvent(EVENT_SYSTEM_DIALOGEND, window.hwnd, OBJID_WINDOW, CHILDID_SELF);
   RestoreOthers(window);
   DestroyWindow(window.hwnd);
   if (next && was_active && IsWindow(next)) SetForegroundWindow(next);
@@ -256,6 +280,32 @@ void TakeDpi(WindowState& window, int dpi, const RECT* suggested) {
   RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
+// ---- the contrast theme
+
+// Under a contrast theme the focus shows on buttons too, not only after the keyboard was used; once
+// the theme ends, a window whose cues were hidden hides them again.
+void ShowFocusCues(WindowState& window) {
+  const bool hidden =
+      SendMessageW(window.hwnd, WM_QUERYUISTATE, 0, 0) & static_cast<LRESULT>(UISF_HIDEFOCUS);
+  if (detail::ContrastThemeOn() && hidden) {
+    SendMessageW(window.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    window.focus_cues_shown = true;
+  } else if (!detail::ContrastThemeOn() && window.focus_cues_shown) {
+    SendMessageW(window.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    window.focus_cues_shown = false;
+  }
+}
+
+// Windows tells every top-level window; each reads the setting again and is drawn anew, frame
+// included (the skin steps aside or back on the same messages).
+void FollowTheme(WindowState& window) {
+  detail::ReadContrastTheme();
+  detail::FollowContrastTheme(window);
+  ShowFocusCues(window);
+  RedrawWindow(window.hwnd, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* window =
@@ -270,6 +320,8 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
   LRESULT result = 0;
   if (detail::HandleChildNotification(message, wparam, lparam, &result)) return result;
   if (detail::AnswerReader(hwnd, message, wparam, lparam, &result)) return result;
+  if (detail::TellsOfThemeChange(message, wparam)) FollowTheme(*window);
+  if (detail::ShowsWaitCursor(message)) return TRUE;
   switch (message) {
     case WM_CREATE:
       return detail::CreateControls(*window, Toolkit().instance) ? 0 : -1;
@@ -367,6 +419,7 @@ void RunModalLoop(HWND hwnd, const bool& destroyed) {
 }  // namespace
 
 bool PrepareToolkit(HINSTANCE instance, const char* icon_name) {
+  detail::ReadContrastTheme();
   Toolkit().instance = instance;
   Toolkit().icon_name = icon_name;
   const std::wstring icon = WideFromText(icon_name);
@@ -427,8 +480,16 @@ bool OpenWindow(const WindowDesign& design, bool modal) {
 
   if (design.on_created) design.on_created();
   if (destroyed) return true;  // OnCreated closed it already
+  ShowFocusCues(*window);
   ShowWindow(hwnd, SW_SHOWNORMAL);
-  UpdateWindow(hwnd);
+  // Its controls too, before the work that follows (the taskbar, a modal loop): the window reaches
+  // the screen whole. Looking at the queue hands what was drawn to the screen, under Wine too.
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  MSG pending;
+  PeekMessageW(&pending, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE);
+  // Not of the system's dialog class, so the system does not tell readers that a dialog opened.
+  if (modal) NotifyWinEvent(EVENT_SYSTEM_DIALOGSTART, hwnd, OBJID_WINDOW, CHILDID_SELF);
+  EndWaiting();
   if (!modal) {
     window->destroyed = nullptr;
     return true;
@@ -436,6 +497,20 @@ bool OpenWindow(const WindowDesign& design, bool modal) {
   RemoveTaskbarButton(hwnd);
   RunModalLoop(hwnd, destroyed);
   return true;
+}
+
+void BeginWaiting() {
+  detail::Waiting& waiting = detail::Wait();
+  if (waiting.on) return;
+  waiting.on = true;
+  waiting.before = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+}
+
+void EndWaiting() {
+  detail::Waiting& waiting = detail::Wait();
+  if (!waiting.on) return;
+  waiting.on = false;
+  SetCursor(waiting.before);
 }
 
 void CloseWindow(const WindowDesign& design) {
@@ -595,6 +670,7 @@ void DiscardToolkitState() {
     taskbar->Release();
     taskbar = nullptr;
   }
+  detail::ReleaseReaderServices();
 }
 
 HWND WindowHandle(const WindowDesign& design) {

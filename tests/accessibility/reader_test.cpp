@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -346,6 +347,124 @@ TEST_F(MainWindow, ErrorWindowReadsAsADialogWithItsMessageAndItsButton) {
   ASSERT_EQ(DoDefaultAction(Control(error, error_window::按钮1)), S_OK);
   EXPECT_TRUE(WaitForNoWindow(kErrorTitle.c_str()));
   EXPECT_EQ(Text(serial_box_), kUnknownSerial);
+}
+
+// ---- what readers are told: WinEvents, from a hook in this process, out of the program's context
+
+struct Told {
+  DWORD event;
+  HWND hwnd;
+  LONG object;
+  LONG child;
+};
+
+std::vector<Told>& Events() {
+  static std::vector<Told> events;
+  return events;
+}
+
+void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
+                          DWORD) {
+  Events().push_back({event, hwnd, object, child});
+}
+
+// Out-of-context events come as messages to this thread: it pumps while it waits.
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = 10000) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    if (condition()) return true;
+    if (GetTickCount() - start >= timeout_ms) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+// Where the event is in the record from `from` on; -1 when it is not.
+int Find(std::size_t from, DWORD event, HWND hwnd, LONG object) {
+  const std::vector<Told>& events = Events();
+  for (std::size_t i = from; i < events.size(); ++i) {
+    if (events[i].event == event && events[i].hwnd == hwnd && events[i].object == object &&
+        events[i].child == CHILDID_SELF) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+class Hooked : public Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    Events().clear();
+    hook_ = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, RecordEvent, program_.id, 0,
+                            WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook_, nullptr);
+  }
+  void TearDown() override {
+    if (hook_) UnhookWinEvent(hook_);
+    Program::TearDown();
+  }
+
+  // Told of `event` for `hwnd` and `object`, from the record's `from` on.
+  int Awaited(std::size_t from, DWORD event, HWND hwnd, LONG object) {
+    int at = -1;
+    PumpUntil([&] { return (at = Find(from, event, hwnd, object)) >= 0; });
+    return at;
+  }
+
+  HWINEVENTHOOK hook_ = nullptr;
+};
+
+using ReadersAreTold = Hooked;
+
+// A lookup opens a dialog filled before it shows (no name changes then), its button takes the
+// focus; a text changed while it is shown is a name change; closing ends the dialog and the focus
+// returns to the serial box.
+TEST_F(ReadersAreTold, OfTheDialogsALookupOpensAndCloses) {
+  const struct {
+    const char* serial;
+    const std::string& title;
+    int button;
+    int label;
+  } lookups[] = {
+      {kSerialAtStart, kDetailsTitle, details_window::按钮1, details_window::生产地},
+      {kUnknownSerial, kErrorTitle, error_window::按钮1, error_window::透明标签1},
+  };
+  for (const auto& lookup : lookups) {
+    SCOPED_TRACE(lookup.title);
+    TypeSerial(lookup.serial);
+    const std::size_t from = Events().size();
+    Tap(VK_RETURN);
+    const HWND dialog = WaitForWindow(lookup.title.c_str());
+    ASSERT_NE(dialog, nullptr);
+    const int start = Awaited(from, EVENT_SYSTEM_DIALOGSTART, dialog, OBJID_WINDOW);
+    EXPECT_GE(start, 0) << "no dialog start";
+    const HWND button = Control(dialog, lookup.button);
+    EXPECT_GE(Awaited(from, EVENT_OBJECT_FOCUS, button, OBJID_CLIENT), 0) << "no focus on 确定";
+    const HWND label = Control(dialog, lookup.label);
+    EXPECT_LT(Find(from, EVENT_OBJECT_NAMECHANGE, label, OBJID_CLIENT), 0)
+        << "a text set before the window showed";
+
+    const std::size_t shown = Events().size();
+    SendMessageW(label, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"changed"));
+    EXPECT_GE(Awaited(shown, EVENT_OBJECT_NAMECHANGE, label, OBJID_CLIENT), 0) << "no name change";
+
+    ASSERT_TRUE(BringToFront(dialog));
+    Tap(VK_ESCAPE);
+    ASSERT_TRUE(WaitForNoWindow(lookup.title.c_str()));
+    EXPECT_GE(Awaited(shown, EVENT_SYSTEM_DIALOGEND, dialog, OBJID_WINDOW), 0) << "no dialog end";
+    EXPECT_GE(Awaited(shown, EVENT_OBJECT_FOCUS, serial_box_, OBJID_CLIENT), 0)
+        << "no focus back on the serial box";
+  }
+}
+
+TEST_F(ReadersAreTold, ThatTheLinkIsVisitedOnceItsPressed) {
+  const HWND link = Control(main_, main_window::超级链接框1);
+  const RECT place = ScreenRect(link);
+  Click({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+  EXPECT_GE(Awaited(0, EVENT_OBJECT_STATECHANGE, link, OBJID_CLIENT), 0);
+  EXPECT_TRUE(ReadClient(link).state & STATE_SYSTEM_TRAVERSED);
 }
 
 // The model picture is named only while it shows a model: a failed download leaves it white.

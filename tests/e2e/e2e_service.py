@@ -9,7 +9,7 @@ line per request on stderr, SIGTERM stops it), plus the serial E2EHTMLPICTURE: i
 the serials of hostile_pictures.py, whose picture requests get those pictures. The lookup of
 E2EENDLESSREPLY gets a reply that does not end: its body streams on (no length, no end) until the
 program closes the connection, 4 GiB have gone or 10 minutes have passed, and the log gets a line
-with the bytes sent.
+with the bytes sent. The lookup of E2ESLOWREPLY is answered like 88143KJRA4S0, after some seconds.
 """
 
 import argparse
@@ -29,6 +29,8 @@ LIKE_SERIAL = "88143KJRA4S0"
 ENDLESS_REPLY_SERIAL = "E2EENDLESSREPLY"
 ENDLESS_LIMIT_BYTES = 4 << 30
 ENDLESS_LIMIT_SECONDS = 600
+SLOW_REPLY_SERIAL = "E2ESLOWREPLY"
+SLOW_REPLY_SECONDS = 4
 
 
 def stream_endless_reply(handler, stopping):
@@ -60,7 +62,7 @@ def main():
         return 1
     broken = {BROKEN_PICTURE_SERIAL: ("text/html; charset=utf-8", b"<html><body>busy</body></html>")}
     broken.update((serial, ("image/jpeg", data)) for serial, data in HOSTILE_PICTURES.items())
-    for serial in broken:
+    for serial in list(broken) + [SLOW_REPLY_SERIAL]:
         srv.samples[serial] = srv.samples[LIKE_SERIAL]
     armed = []  # the answer for the next picture request, if any
     lock = threading.Lock()
@@ -70,6 +72,9 @@ def main():
         if "sn=" + ENDLESS_REPLY_SERIAL in handler.path:
             stream_endless_reply(handler, stop)
             return True
+        if "sn=" + SLOW_REPLY_SERIAL in handler.path:
+            stop.wait(SLOW_REPLY_SECONDS)
+            return False
         with lock:
             if handler.path.startswith(server.LOOKUP_PATH):
                 # Armed by its serial only for the very next picture: a program that ended before
