@@ -60,6 +60,8 @@ ControlState* ControlOf(HWND control);
 // The window's text as Windows keeps it; the program's Text comes from it with TextFromWide.
 std::wstring WindowTextOf(HWND hwnd);
 COLORREF ToColorRef(Colour colour);
+// The window's background picture, and no scaled copy of the one it replaces.
+void ReplaceBackground(WindowState& window, Picture picture);
 int CurrentModifiers();
 
 // controls.cpp

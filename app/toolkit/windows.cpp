@@ -40,6 +40,12 @@ COLORREF ToColorRef(Colour colour) {
                             : RGB(colour.red, colour.green, colour.blue);
 }
 
+void ReplaceBackground(WindowState& window, Picture picture) {
+  ReplacePicture(window.background, picture);
+  // The scaled copy was made from the picture replaced.
+  ReplacePicture(window.background_at_dpi, Picture{});
+}
+
 int CurrentModifiers() {
   return KeyModifiers(GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
                       GetKeyState(VK_MENU) < 0);
@@ -95,7 +101,7 @@ void PaintWindow(WindowState& window, HDC dc) {
   RECT visible;
   if (GetClipBox(dc, &visible) == NULLREGION) return;
   if (window.carried_background) {
-    detail::ReplacePicture(window.background, CarriedPicture(*window.carried_background));
+    detail::ReplaceBackground(window, CarriedPicture(*window.carried_background));
     window.carried_background = nullptr;
   }
   const Picture* tile = &window.background;
@@ -178,8 +184,7 @@ void Forget(HWND hwnd) {
   RestoreOthers(*window);
   detail::ForgetReaderObjects(hwnd);
   detail::ReleaseControls(*window);
-  detail::ReplacePicture(window->background, Picture{});
-  detail::ReplacePicture(window->background_at_dpi, Picture{});
+  detail::ReplaceBackground(*window, Picture{});
   if (window->destroyed) *window->destroyed = true;
   // The quit rule: no window of the program left while the loop runs.
   if (open.empty() && Toolkit().loop_running) PostQuitMessage(0);
@@ -307,6 +312,15 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_DESTROY:
       RestoreOthers(*window);
       return 0;
+    case kGetDpiScaledSizeMessage: {
+      // Asked before a move to a monitor of another scale: the design's size there, whose frame
+      // does not scale linearly; the system then suggests it with WM_DPICHANGED.
+      auto* size = reinterpret_cast<SIZE*>(lparam);
+      if (!size || static_cast<int>(wparam) <= 0) return FALSE;
+      const Size outer = OuterSizeAt(*window->design, static_cast<int>(wparam));
+      *size = {outer.width, outer.height};
+      return TRUE;
+    }
     case kDpiChangedMessage:
       // Moved to a monitor of another scale: the system suggests the place and size there.
       TakeDpi(*window, HIWORD(wparam), reinterpret_cast<const RECT*>(lparam));
@@ -467,7 +481,7 @@ namespace {
 
 // Drawn at once under the window's controls; a carried picture is decoded when first seen.
 void SetBackground(WindowState& window, Picture picture, const EmbeddedFile* carried) {
-  detail::ReplacePicture(window.background, picture);
+  detail::ReplaceBackground(window, picture);
   window.carried_background = carried;
   if (IsWindowVisible(window.hwnd)) {
     RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
