@@ -66,10 +66,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // First of all: every allocation from here on may fail, and must end in the box.
   SetCleanupRoutine(Cleanup);
   InstallFatalErrorBox();
+  // Before any window, and before the libraries preloaded below initialise: the windows are drawn
+  // at the screen's DPI, not stretched by the system. It loads nothing (user32's entries only).
+  toolkit::DeclareDpiAwareness();
   // Before anything is loaded by name: nothing lying beside the program may run inside it.
   ProtectLibrarySearch();
-  // Before any window: the windows are drawn at the screen's DPI, not stretched by the system.
-  toolkit::DeclareDpiAwareness();
   OleInitialize(nullptr);
   const std::wstring executable = ExecutablePath();
   const std::wstring folder(SplitProgramPath(executable).folder);
