@@ -2,7 +2,7 @@
 // the program's fatal path. Defined here, the library's own throwing versions are never linked in,
 // and with them neither its exception runtime nor the unwind tables of a program that catches
 // nothing.
-#include <cstdlib>
+#include <bits/functexcept.h>  // their declarations, which these must match
 
 #include "text/fatal.h"
 
