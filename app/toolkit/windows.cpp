@@ -64,6 +64,7 @@ struct ToolkitState {
   std::vector<std::unique_ptr<WindowState>> open;  // the program's windows, in opening order
   std::vector<IdleCallback> idle;
   bool loop_running = false;
+  bool taskbar_prepared = false;  // in idle time, once
 };
 
 ToolkitState& Toolkit() {
@@ -334,27 +335,31 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
 }
 
 // An unowned window has a taskbar button of its own; a modal one gives it back. The shell's object
-// for that is made at the first modal window and kept for the run.
+// for that is made once for the run: in idle time before the first modal window where there is
+// some (making it is what takes the time, about 7 ms under Wine), else at the first one.
 ITaskbarList*& Taskbar() {
   static ITaskbarList* taskbar = nullptr;
   return taskbar;
 }
 
-void RemoveTaskbarButton(HWND hwnd) {
+ITaskbarList* TaskbarObject() {
   ITaskbarList*& taskbar = Taskbar();
   if (!taskbar) {
     if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList,
                                 reinterpret_cast<void**>(&taskbar)))) {
       taskbar = nullptr;
-      return;
+      return nullptr;
     }
     if (FAILED(taskbar->HrInit())) {
       taskbar->Release();
       taskbar = nullptr;
-      return;
     }
   }
-  taskbar->DeleteTab(hwnd);
+  return taskbar;
+}
+
+void RemoveTaskbarButton(HWND hwnd) {
+  if (ITaskbarList* taskbar = TaskbarObject()) taskbar->DeleteTab(hwnd);
 }
 
 void DisableOthers(WindowState& window) {
@@ -521,6 +526,12 @@ bool PrepareNextPiece() {
       CarriedPicture(*background);
       return true;
     }
+  }
+  // Last, once: the taskbar object through which the windows to come, opened modally, give their
+  // button back.
+  if (!Toolkit().taskbar_prepared) {
+    Toolkit().taskbar_prepared = true;
+    TaskbarObject();
   }
   return false;
 }
