@@ -38,12 +38,33 @@ std::wstring ExecutablePath() {
   }
 }
 
+// WinINet is loaded by the library table at the first lookup's first call. Loaded ahead while the
+// user types the serial, it is already there then, and the first lookup does not wait for it; the
+// table's own load takes another reference, given back in the cleanup as this one is.
+HMODULE& InternetLoadedAhead() {
+  static HMODULE internet = nullptr;
+  return internet;
+}
+
+bool LoadInternetAhead() {
+  static bool done = false;
+  if (!done) {
+    done = true;
+    InternetLoadedAhead() = LoadSystemLibrary(L"wininet.dll");
+  }
+  return false;
+}
+
 // Also what FatalError runs, by then with the exit routine dropped.
 void Cleanup() {
   toolkit::DiscardToolkitState();
   RunExitRoutine();
   CloseDownloadSession();  // while WinINet is still loaded
   FreeBoundLibraries();
+  if (HMODULE& internet = InternetLoadedAhead()) {
+    FreeLibrary(internet);
+    internet = nullptr;
+  }
   OleUninitialize();
 }
 
@@ -87,6 +108,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // While the user types the serial, the windows a lookup opens get their pictures and fonts ready.
   toolkit::PrepareInIdleTime(ui::DetailsWindow);
   toolkit::PrepareInIdleTime(ui::ErrorWindow);
+  toolkit::AddIdleCallback(LoadInternetAhead);
 
   toolkit::SetLoopRunning(true);
   const int exit_code = RunMessageLoop();
