@@ -565,9 +565,10 @@ void AddIdleCallback(IdleCallback callback) {
 }
 
 bool DoIdleWork() {
-  bool more = false;
-  for (IdleCallback callback : Toolkit().idle) more = callback() || more;
-  return more;
+  for (IdleCallback callback : Toolkit().idle) {
+    if (callback()) return true;
+  }
+  return false;
 }
 
 bool HandleWindowKeys(const MSG& message) {
