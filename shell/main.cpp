@@ -38,12 +38,33 @@ std::wstring ExecutablePath() {
   }
 }
 
+// WinINet is loaded by the library table at the first lookup's first call. Loaded ahead while the
+// user types the serial, it is already there then, and the first lookup does not wait for it; the
+// table's own load takes another reference, given back in the cleanup as this one is.
+HMODULE& InternetLoadedAhead() {
+  static HMODULE internet = nullptr;
+  return internet;
+}
+
+bool LoadInternetAhead() {
+  static bool done = false;
+  if (!done) {
+    done = true;
+    InternetLoadedAhead() = LoadSystemLibrary(L"wininet.dll");
+  }
+  return false;
+}
+
 // Also what FatalError runs, by then with the exit routine dropped.
 void Cleanup() {
   toolkit::DiscardToolkitState();
   RunExitRoutine();
   CloseDownloadSession();  // while WinINet is still loaded
   FreeBoundLibraries();
+  if (HMODULE& internet = InternetLoadedAhead()) {
+    FreeLibrary(internet);
+    internet = nullptr;
+  }
   OleUninitialize();
 }
 
@@ -66,10 +87,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // First of all: every allocation from here on may fail, and must end in the box.
   SetCleanupRoutine(Cleanup);
   InstallFatalErrorBox();
+  // Before any window, and before the libraries preloaded below initialise: the windows are drawn
+  // at the screen's DPI, not stretched by the system. It loads nothing (user32's entries only).
+  toolkit::DeclareDpiAwareness();
   // Before anything is loaded by name: nothing lying beside the program may run inside it.
   ProtectLibrarySearch();
-  // Before any window: the windows are drawn at the screen's DPI, not stretched by the system.
-  toolkit::DeclareDpiAwareness();
   OleInitialize(nullptr);
   const std::wstring executable = ExecutablePath();
   const std::wstring folder(SplitProgramPath(executable).folder);
@@ -86,6 +108,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // While the user types the serial, the windows a lookup opens get their pictures and fonts ready.
   toolkit::PrepareInIdleTime(ui::DetailsWindow);
   toolkit::PrepareInIdleTime(ui::ErrorWindow);
+  toolkit::AddIdleCallback(LoadInternetAhead);
 
   toolkit::SetLoopRunning(true);
   const int exit_code = RunMessageLoop();

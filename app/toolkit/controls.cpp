@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,12 @@ std::vector<std::uint32_t> PixelsOf(HDC dc, const Picture& picture) {
   return pixels;
 }
 
-HBITMAP BitmapOf(HDC dc, const std::vector<std::uint32_t>& pixels, Size size) {
+// Grown with our own resampling: the system's HALFTONE is made for shrinking, and enlarges unevenly
+// and differently from one system to the next (Wine gives 0 170 170 0 170 255 for 0 255 0 255
+// enlarged to six pixels). The new pixels are written straight into the bitmap's own.
+HBITMAP GrownBitmap(HDC dc, const Picture& picture, const RECT& part, Size size) {
+  const std::vector<std::uint32_t> whole = PixelsOf(dc, picture);
+  if (whole.empty()) return nullptr;
   BITMAPINFO format{};
   format.bmiHeader.biSize = sizeof format.bmiHeader;
   format.bmiHeader.biWidth = size.width;
@@ -60,25 +64,15 @@ HBITMAP BitmapOf(HDC dc, const std::vector<std::uint32_t>& pixels, Size size) {
   format.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap && bits) std::memcpy(bits, pixels.data(), pixels.size() * sizeof pixels[0]);
-  return bitmap;
-}
-
-// Grown with our own resampling: the system's HALFTONE is made for shrinking, and enlarges unevenly
-// and differently from one system to the next (Wine gives 0 170 170 0 170 255 for 0 255 0 255
-// enlarged to six pixels).
-HBITMAP GrownBitmap(HDC dc, const Picture& picture, const RECT& part, Size size) {
-  const std::vector<std::uint32_t> whole = PixelsOf(dc, picture);
-  if (whole.empty()) return nullptr;
-  const Size cut{part.right - part.left, part.bottom - part.top};
-  std::vector<std::uint32_t> pixels;
-  pixels.reserve(static_cast<std::size_t>(cut.width) * cut.height);
-  for (int y = part.top; y < part.bottom; ++y) {
-    const auto row = whole.begin() + static_cast<std::ptrdiff_t>(y) * picture.size.width;
-    pixels.insert(pixels.end(), row + part.left, row + part.right);
+  if (!bitmap || !bits) {
+    if (bitmap) DeleteObject(bitmap);
+    return nullptr;
   }
-  const std::vector<std::uint32_t> grown = Resample(pixels, cut, size);
-  return grown.empty() ? nullptr : BitmapOf(dc, grown, size);
+  const std::uint32_t* corner =
+      whole.data() + static_cast<std::ptrdiff_t>(part.top) * picture.size.width + part.left;
+  ResampleInto(corner, picture.size.width, {part.right - part.left, part.bottom - part.top},
+               static_cast<std::uint32_t*>(bits), size);
+  return bitmap;
 }
 
 // Shrunk (or stretched one way and shrunk the other) by the system's HALFTONE stretching, which

@@ -124,12 +124,14 @@ struct WindowDesign {
   bool ctrl_c_copies_text = false;
 };
 
+int NoControlOfThatName();  // never defined: only named where the build must stop
+
 // The control ID of a named control: its 1-based row. A missing name stops the build.
 consteval int ControlId(std::span<const ControlDesign> controls, std::string_view name) {
   for (std::size_t row = 0; row < controls.size(); ++row) {
     if (std::string_view(controls[row].name) == name) return static_cast<int>(row) + 1;
   }
-  throw "no control of that name";  // consteval: a build error, never a run-time throw
+  return NoControlOfThatName();  // not constant: in a consteval function, a build error
 }
 
 constexpr const ControlDesign* FindControl(std::span<const ControlDesign> controls,

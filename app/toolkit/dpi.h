@@ -9,8 +9,10 @@
 
 namespace toolkit {
 
-// WM_DPICHANGED, which headers for Windows XP do not declare (static_assert in dpi_values.cpp).
+// WM_DPICHANGED and WM_GETDPISCALEDSIZE, which headers for Windows XP do not declare
+// (static_assert in dpi_values.cpp).
 inline constexpr UINT kDpiChangedMessage = 0x02E0;
+inline constexpr UINT kGetDpiScaledSizeMessage = 0x02E4;
 
 // Per monitor (version 2) where the system has it (Windows 10 1703 and later), system-wide where it
 // does not (Vista and later); Windows XP stretches nothing and reports its DPI to every program.

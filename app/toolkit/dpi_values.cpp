@@ -9,3 +9,4 @@
 #include "app/toolkit/dpi.h"
 
 static_assert(toolkit::kDpiChangedMessage == WM_DPICHANGED);
+static_assert(toolkit::kGetDpiScaledSizeMessage == WM_GETDPISCALEDSIZE);

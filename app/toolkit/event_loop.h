@@ -15,8 +15,8 @@ bool PrepareToolkit(HINSTANCE instance, const char* icon_name);
 void SetLoopRunning(bool running);
 bool AnyWindowOpen();
 
-// Idle work while no message waits; a callback returns true to be called again before the next
-// wait.
+// Idle work while no message waits, one piece at a time: a callback returns true to be called again
+// before the next wait, and one added later runs once those before it have nothing left to do.
 using IdleCallback = bool (*)();
 void AddIdleCallback(IdleCallback callback);
 bool DoIdleWork();

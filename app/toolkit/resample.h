@@ -2,6 +2,7 @@
 // Windows, smooth where the system's HALFTONE stretching repeats pixels (enlarging).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -15,5 +16,11 @@ namespace toolkit {
 // the area each new pixel covers where it shrinks. Empty when a size is empty or `pixels` too
 // short.
 std::vector<std::uint32_t> Resample(std::span<const std::uint32_t> pixels, Size from, Size to);
+
+// The same, in one pass, into `out` (to.width * to.height pixels, rows top-down): the rows of
+// `pixels` lie `stride` pixels apart, so that a part of a larger picture is read where it lies.
+// False when a size is empty.
+bool ResampleInto(const std::uint32_t* pixels, std::ptrdiff_t stride, Size from, std::uint32_t* out,
+                  Size to);
 
 }  // namespace toolkit

@@ -44,6 +44,29 @@ TEST(Resample, KeepsAFlatColourExactly) {
   }
 }
 
+// A part of a larger picture read where it lies gives what the part cut out gives, growing and
+// shrinking.
+TEST(Resample, ReadsAPartWhereItLies) {
+  const Size whole{9, 7};
+  Pixels pixels(static_cast<std::size_t>(whole.width) * whole.height);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+  const Size part{5, 4};  // from column 3, row 2
+  Pixels cut;
+  for (int y = 2; y < 2 + part.height; ++y) {
+    const auto row = pixels.begin() + y * whole.width + 3;
+    cut.insert(cut.end(), row, row + part.width);
+  }
+  for (const Size to : {Size{8, 6}, Size{3, 2}, Size{12, 3}}) {
+    Pixels out(static_cast<std::size_t>(to.width) * to.height);
+    ASSERT_TRUE(
+        ResampleInto(pixels.data() + 2 * whole.width + 3, whole.width, part, out.data(), to));
+    EXPECT_EQ(out, Resample(cut, part, to)) << to.width << "x" << to.height;
+  }
+  Pixels none(1);
+  EXPECT_FALSE(ResampleInto(pixels.data(), whole.width, part, none.data(), {0, 1}));
+}
+
 TEST(Resample, GivesNothingForAnEmptySizeOrTooFewPixels) {
   EXPECT_TRUE(Resample(Pixels{1, 2}, {0, 1}, {2, 2}).empty());
   EXPECT_TRUE(Resample(Pixels{1, 2}, {2, 1}, {0, 2}).empty());

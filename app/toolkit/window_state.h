@@ -63,6 +63,8 @@ std::wstring WindowTextOf(HWND hwnd);
 COLORREF ToColorRef(Colour colour);
 // While the program works (BeginWaiting): WM_SETCURSOR answered with the system's wait cursor.
 bool ShowsWaitCursor(UINT message);
+// The window's background picture, and no scaled copy of the one it replaces.
+void ReplaceBackground(WindowState& window, Picture picture);
 int CurrentModifiers();
 
 // controls.cpp

@@ -2,12 +2,14 @@
 // the quit rule and what the picture boxes and transparent labels paint.
 #include <gtest/gtest.h>
 #include <ole2.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "app/toolkit/dpi.h"
 #include "app/toolkit/event_loop.h"
 #include "app/toolkit/geometry.h"
 #include "app/toolkit/test_pictures.h"
@@ -681,6 +683,80 @@ TEST_F(ToolkitTest, WindowMovedToAMonitorOfAnotherScaleIsScaledAgain) {
   const Printed printed(box);
   EXPECT_EQ(printed.At(19, 29), RGB(255, 0, 0));
   EXPECT_EQ(printed.At(20, 5), kBoxColour);
+}
+
+// Before a move to a monitor of another scale, Windows 10 asks the window its size there
+// (WM_GETDPISCALEDSIZE): the design's client area scaled, in the frame the system draws at that
+// DPI, which does not scale linearly.
+TEST_F(ToolkitTest, WindowGivesItsDesignSizeAtTheDpiItIsAskedFor) {
+  constexpr UINT kGetDpiScaledSize = 0x02E4;  // WM_GETDPISCALEDSIZE
+  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  const auto adjust_for_dpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), "AdjustWindowRectExForDpi")));
+  ASSERT_TRUE(OpenWindow(kTestWindow, false));
+  const HWND window = WindowHandle(kTestWindow);
+  const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  RECT frame96{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame96, style, FALSE, 0);
+  const int client_width = kTestWindow.outer_size.width - (frame96.right - frame96.left);
+  const int client_height = kTestWindow.outer_size.height - (frame96.bottom - frame96.top);
+  for (const int dpi : {96, 120, 144, 192}) {
+    SIZE size{1, 1};  // what the system would have made of it
+    EXPECT_TRUE(SendMessageW(window, kGetDpiScaledSize, dpi, reinterpret_cast<LPARAM>(&size)))
+        << dpi;
+    if (!adjust_for_dpi) {  // no frame per DPI to compare with (Wine before 4.x)
+      EXPECT_GT(size.cx, 1) << dpi;
+      continue;
+    }
+    RECT outer{0, 0, MulDiv(client_width, dpi, 96), MulDiv(client_height, dpi, 96)};
+    ASSERT_TRUE(adjust_for_dpi(&outer, style, FALSE, 0, dpi));
+    EXPECT_EQ(size.cx, outer.right - outer.left) << dpi;
+    EXPECT_EQ(size.cy, outer.bottom - outer.top) << dpi;
+    if (dpi == 96) {
+      EXPECT_EQ(size.cx, kTestWindow.outer_size.width);
+      EXPECT_EQ(size.cy, kTestWindow.outer_size.height);
+    }
+  }
+  SIZE untouched{7, 7};
+  EXPECT_FALSE(SendMessageW(window, kGetDpiScaledSize, 0, reinterpret_cast<LPARAM>(&untouched)));
+  EXPECT_EQ(untouched.cx, 7);
+}
+
+// Away from 96 DPI the window draws its background from a scaled copy: a picture set after that
+// copy was made, from bytes or carried (then decoded at the next paint), must replace it.
+TEST_F(ToolkitTest, BackgroundSetAfterItsScaledCopyWasDrawnIsDrawnAtThatScale) {
+  constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED
+  ASSERT_TRUE(OpenWindow(kCarriedWindow, false));
+  const HWND window = WindowHandle(kCarriedWindow);
+  RECT suggested{100, 50, 400, 200};
+  SendMessageW(window, kDpiChanged, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(Printed(window).At(100, 50), RGB(255, 0, 255));  // the scaled copy is made
+
+  const auto red = testing::SolidBmp(4, 4, RGB(255, 0, 0));
+  SetBackgroundPicture(kCarriedWindow, ByteBuffer(red.begin(), red.end()));
+  EXPECT_EQ(Printed(window).At(100, 50), RGB(255, 0, 0));
+  SetBackgroundPicture(kCarriedWindow, kMagenta);
+  EXPECT_EQ(Printed(window).At(100, 50), RGB(255, 0, 255));
+}
+
+// The declaration comes before the libraries are preloaded at start, so it must load none itself.
+TEST_F(ToolkitTest, DeclaringDpiAwarenessLoadsNoLibrary) {
+  const auto modules = [] {
+    std::vector<std::string> names;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return names;
+    MODULEENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry))
+      names.emplace_back(entry.szModule);
+    CloseHandle(snapshot);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = modules();
+  ASSERT_FALSE(before.empty());
+  DeclareDpiAwareness();
+  EXPECT_EQ(modules(), before);
 }
 
 }  // namespace

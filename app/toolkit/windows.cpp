@@ -58,6 +58,12 @@ bool ShowsWaitCursor(UINT message) {
   return true;
 }
 
+void ReplaceBackground(WindowState& window, Picture picture) {
+  ReplacePicture(window.background, picture);
+  // The scaled copy was made from the picture replaced.
+  ReplacePicture(window.background_at_dpi, Picture{});
+}
+
 int CurrentModifiers() {
   return KeyModifiers(GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
                       GetKeyState(VK_MENU) < 0);
@@ -76,6 +82,7 @@ struct ToolkitState {
   std::vector<std::unique_ptr<WindowState>> open;  // the program's windows, in opening order
   std::vector<IdleCallback> idle;
   bool loop_running = false;
+  bool taskbar_prepared = false;  // in idle time, once
 };
 
 ToolkitState& Toolkit() {
@@ -119,7 +126,7 @@ void PaintWindow(WindowState& window, HDC dc) {
     return;
   }
   if (window.carried_background) {
-    detail::ReplacePicture(window.background, CarriedPicture(*window.carried_background));
+    detail::ReplaceBackground(window, CarriedPicture(*window.carried_background));
     window.carried_background = nullptr;
   }
   const Picture* tile = &window.background;
@@ -202,8 +209,7 @@ void Forget(HWND hwnd) {
   RestoreOthers(*window);
   detail::ForgetReaderObjects(hwnd);
   detail::ReleaseControls(*window);
-  detail::ReplacePicture(window->background, Picture{});
-  detail::ReplacePicture(window->background_at_dpi, Picture{});
+  detail::ReplaceBackground(*window, Picture{});
   if (window->destroyed) *window->destroyed = true;
   // The quit rule: no window of the program left while the loop runs.
   if (open.empty() && Toolkit().loop_running) PostQuitMessage(0);
@@ -359,6 +365,15 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_DESTROY:
       RestoreOthers(*window);
       return 0;
+    case kGetDpiScaledSizeMessage: {
+      // Asked before a move to a monitor of another scale: the design's size there, whose frame
+      // does not scale linearly; the system then suggests it with WM_DPICHANGED.
+      auto* size = reinterpret_cast<SIZE*>(lparam);
+      if (!size || static_cast<int>(wparam) <= 0) return FALSE;
+      const Size outer = OuterSizeAt(*window->design, static_cast<int>(wparam));
+      *size = {outer.width, outer.height};
+      return TRUE;
+    }
     case kDpiChangedMessage:
       // Moved to a monitor of another scale: the system suggests the place and size there.
       TakeDpi(*window, HIWORD(wparam), reinterpret_cast<const RECT*>(lparam));
@@ -372,27 +387,31 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
 }
 
 // An unowned window has a taskbar button of its own; a modal one gives it back. The shell's object
-// for that is made at the first modal window and kept for the run.
+// for that is made once for the run: in idle time before the first modal window where there is
+// some (making it is what takes the time, about 7 ms under Wine), else at the first one.
 ITaskbarList*& Taskbar() {
   static ITaskbarList* taskbar = nullptr;
   return taskbar;
 }
 
-void RemoveTaskbarButton(HWND hwnd) {
+ITaskbarList* TaskbarObject() {
   ITaskbarList*& taskbar = Taskbar();
   if (!taskbar) {
     if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList,
                                 reinterpret_cast<void**>(&taskbar)))) {
       taskbar = nullptr;
-      return;
+      return nullptr;
     }
     if (FAILED(taskbar->HrInit())) {
       taskbar->Release();
       taskbar = nullptr;
-      return;
     }
   }
-  taskbar->DeleteTab(hwnd);
+  return taskbar;
+}
+
+void RemoveTaskbarButton(HWND hwnd) {
+  if (ITaskbarList* taskbar = TaskbarObject()) taskbar->DeleteTab(hwnd);
 }
 
 void DisableOthers(WindowState& window) {
@@ -542,7 +561,7 @@ namespace {
 
 // Drawn at once under the window's controls; a carried picture is decoded when first seen.
 void SetBackground(WindowState& window, Picture picture, const EmbeddedFile* carried) {
-  detail::ReplacePicture(window.background, picture);
+  detail::ReplaceBackground(window, picture);
   window.carried_background = carried;
   if (IsWindowVisible(window.hwnd)) {
     RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
@@ -583,6 +602,12 @@ bool PrepareNextPiece() {
       return true;
     }
   }
+  // Last, once: the taskbar object through which the windows to come, opened modally, give their
+  // button back.
+  if (!Toolkit().taskbar_prepared) {
+    Toolkit().taskbar_prepared = true;
+    TaskbarObject();
+  }
   return false;
 }
 
@@ -615,9 +640,10 @@ void AddIdleCallback(IdleCallback callback) {
 }
 
 bool DoIdleWork() {
-  bool more = false;
-  for (IdleCallback callback : Toolkit().idle) more = callback() || more;
-  return more;
+  for (IdleCallback callback : Toolkit().idle) {
+    if (callback()) return true;
+  }
+  return false;
 }
 
 bool HandleWindowKeys(const MSG& message) {

@@ -9,7 +9,8 @@
 // The goals are on the median of the ratios of pairs (program and skin-free floor, in turn).
 //
 //   E2E_PROGRAM, E2E_FLOOR   the program and the floor (Unix paths)
-//   E2E_ROUNDS               starts and fresh processes per side (default 15 and 9)
+//   E2E_ROUNDS               starts and fresh processes per side (default 25: the goals are on
+//                            medians of at least 25 pairs)
 #include <windows.h>
 
 #include <algorithm>
@@ -288,7 +289,7 @@ int Bench() {
 
   // One start of each first, so that none pays for the first use of the prefix's files.
   for (Side* side : sides) TimeStart(*side, false);
-  for (int i = 0; i < (rounds ? rounds : 15); ++i) {
+  for (int i = 0; i < (rounds ? rounds : 25); ++i) {
     for (Side* side : sides) {
       if (!TimeStart(*side, true)) {
         std::fprintf(stderr, "bench: %s does not start\n", side->name);
@@ -296,7 +297,7 @@ int Bench() {
       }
     }
   }
-  for (int i = 0; i < (rounds ? rounds : 9); ++i) {
+  for (int i = 0; i < (rounds ? rounds : 25); ++i) {
     for (Side* side : sides) {
       if (!TimeLookups(*side)) return 1;
     }

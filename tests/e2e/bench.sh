@@ -8,7 +8,7 @@
 # program and the floor both draw everything at 1.5 times the size. Exit code 0 when every goal is
 # met, 2 when not.
 #
-#   tests/e2e/bench.sh [build dir (build/win32, a Release tree)] [rounds] [DPI...]
+#   tests/e2e/bench.sh [build dir (build/win32, a Release tree)] [rounds (25)] [DPI... (96 144)]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../../build/win32}")
@@ -32,7 +32,9 @@ export E2E_PICTURE_PATH="/xuliehao/devimages/iphone%205_black.jpg"
 # One session for each DPI; the figures of each end with their ratios.
 bench_at() {
   export E2E_DPI=$1
-  echo "== at $1 DPI"
+  # The machine's load, before and after: the ratios are measured side by side, but a busy machine
+  # spreads them.
+  echo "== at $1 DPI (load $(cut -d' ' -f1-3 /proc/loadavg))"
   e2e_session_begin "$build" || return 1
   e2e_start_xvfb || return 1
   e2e_start_service "$here/../../tools/sample_service/server.py" "$port" \
@@ -40,6 +42,7 @@ bench_at() {
   local status=$e2e_session_dir/status
   # The Wine desktop does not hand the exit code back; the driver's output ends with it.
   e2e_on_desktop bench "$build/tests/e2e/e2e_bench.exe" | tee "$status"
+  echo "== end of $1 DPI (load $(cut -d' ' -f1-3 /proc/loadavg))"
   grep -q 'ratio' "$status" || return 1
   ! grep -q 'NOT met' "$status" || return 2
 }
