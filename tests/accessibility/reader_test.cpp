@@ -218,10 +218,7 @@ class Program : public ::testing::Test {
     const std::string executable = WindowsPath(Environment(variable));
     program_ = Start(executable);
     ASSERT_NE(program_.handle, nullptr) << "cannot start " << executable;
-    WaitUntil([&] {
-      return (main_ = FindTitled(kMainTitle.c_str())) != nullptr ||
-             WaitForSingleObject(program_.handle, 0) == WAIT_OBJECT_0;
-    });
+    main_ = WaitForProgramWindow(program_, kMainTitle.c_str());
     ASSERT_NE(main_, nullptr) << WhyNoWindow(program_);
     serial_box_ = Control(main_, main_window::序列号);
     ASSERT_NE(serial_box_, nullptr);

@@ -236,10 +236,7 @@ class Program : public ::testing::Test {
       ResumeThread(main_thread_);
       CloseHandle(main_thread_);
     }
-    WaitUntil([&] {
-      return (main_ = FindTitled(kMainTitle.c_str())) != nullptr ||
-             WaitForSingleObject(program_.handle, 0) == WAIT_OBJECT_0;
-    });
+    main_ = WaitForProgramWindow(program_, kMainTitle.c_str());
     ASSERT_NE(main_, nullptr) << WhyNoWindow(program_);
     serial_box_ = Control(main_, main_window::序列号);
     ASSERT_NE(serial_box_, nullptr);

@@ -154,6 +154,17 @@ HWND WaitForWindow(const char* title, DWORD timeout_ms) {
   return found;
 }
 
+HWND WaitForProgramWindow(const Process& program, const char* title, DWORD timeout_ms) {
+  HWND window = nullptr;
+  WaitUntil(
+      [&] {
+        return (window = FindTitled(title)) != nullptr ||
+               WaitForSingleObject(program.handle, 0) == WAIT_OBJECT_0;
+      },
+      timeout_ms);
+  return window;
+}
+
 bool WaitForNoWindow(const char* title, DWORD timeout_ms) {
   const std::wstring wide = Wide(title);
   return WaitUntil([&] { return FindWindowW(nullptr, wide.c_str()) == nullptr; }, timeout_ms);

@@ -58,6 +58,9 @@ std::string Gbk(std::wstring_view wide);
 HWND FindTitled(const char* title);
 HWND WaitForWindow(const char* title, DWORD timeout_ms = 10000);
 bool WaitForNoWindow(const char* title, DWORD timeout_ms = 10000);
+// The started program's window with this title once it shows, or null when the program ends first
+// or the time is up.
+HWND WaitForProgramWindow(const Process& program, const char* title, DWORD timeout_ms = 10000);
 
 // The control with this ID anywhere below `window` (controls may lie in picture boxes).
 HWND Control(HWND window, int id);

@@ -303,10 +303,7 @@ class Program : public ::testing::Test {
     const std::string executable = WindowsPath(Environment("E2E_PROGRAM"));
     program_ = Start(executable);
     ASSERT_NE(program_.handle, nullptr) << "cannot start " << executable;
-    WaitUntil([&] {
-      return (main_ = FindTitled(kMainTitle.c_str())) != nullptr ||
-             WaitForSingleObject(program_.handle, 0) == WAIT_OBJECT_0;
-    });
+    main_ = WaitForProgramWindow(program_, kMainTitle.c_str());
     if (!main_) {
       no_window_before_ = true;
       FAIL() << "no window titled " << kMainTitle << ": " << WhyNoWindow(program_);
