@@ -37,7 +37,8 @@ BOOL CALLBACK ReadStatic(HWND child, LPARAM out) {
 
 Box WaitForBox(HANDLE process) {
   Box box;
-  for (int i = 0; i < 600 && !box.window; ++i) {
+  // The box is found as soon as it exists; its texts are read once it is shown, when they are set.
+  for (int i = 0; i < 600 && !(box.window && IsWindowVisible(box.window)); ++i) {
     if (WaitForSingleObject(process, 100) == WAIT_OBJECT_0) break;
     box.window = FindWindowW(L"#32770", L"错误");
   }
