@@ -250,6 +250,14 @@ COLORREF LabelColour(HWND hwnd, const ControlState& control) {
   return LinkColour(control.hover ? kLinkHover : ToColorRef(design.text_colour));
 }
 
+// A frame of `width` pixels (at least one) inside `area`, which then is what lies within it.
+void FrameInside(HDC dc, RECT* area, HBRUSH brush, int width) {
+  for (int line = std::max(1, width); line > 0; --line) {
+    FrameRect(dc, area, brush);
+    InflateRect(area, -1, -1);
+  }
+}
+
 // Under a contrast theme the query area, a picture of a button in the design, is a button: its
 // spoken name on the button face inside a border of the button text's colour.
 bool DrawnAsButton(const ControlDesign& design) {
@@ -259,10 +267,7 @@ bool DrawnAsButton(const ControlDesign& design) {
 
 void PaintAsButton(const ControlState& control, HDC dc, RECT area) {
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  for (int line = std::max(1, ScaleToDpi(kButtonBorder, control.dpi)); line > 0; --line) {
-    FrameRect(dc, &area, GetSysColorBrush(COLOR_BTNTEXT));
-    InflateRect(&area, -1, -1);
-  }
+  FrameInside(dc, &area, GetSysColorBrush(COLOR_BTNTEXT), ScaleToDpi(kButtonBorder, control.dpi));
   const std::wstring caption = WideFromText(control.design->spoken_name);
   const int mode = SetBkMode(dc, TRANSPARENT);
   const COLORREF colour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
@@ -513,17 +518,20 @@ int FocusFrameWidth(const ControlState& control) {
   return std::max(1, ScaleToDpi(kFocusFrame, control.dpi));
 }
 
+// The box's frame measured again (WM_NCCALCSIZE), as the theme's focus frame comes or goes.
+void RecalculateFrame(HWND hwnd) {
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void PaintFocusFrame(HWND hwnd, const ControlState& control) {
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
   RECT outer;
   GetWindowRect(hwnd, &outer);
   RECT area{0, 0, outer.right - outer.left, outer.bottom - outer.top};
-  HBRUSH line = GetSysColorBrush(GetFocus() == hwnd ? COLOR_HIGHLIGHT : COLOR_WINDOWTEXT);
-  for (int width = FocusFrameWidth(control); width > 0; --width) {
-    FrameRect(dc, &area, line);
-    InflateRect(&area, -1, -1);
-  }
+  FrameInside(dc, &area, GetSysColorBrush(GetFocus() == hwnd ? COLOR_HIGHLIGHT : COLOR_WINDOWTEXT),
+              FocusFrameWidth(control));
   ReleaseDC(hwnd, dc);
 }
 
@@ -684,8 +692,7 @@ bool CreateControl(WindowState& window, ControlState& control, int id, HINSTANCE
         SetWindowLongPtrW(control.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProcedure)));
     // Its frame was measured before the subclass could add the theme's.
     if (ContrastThemeOn()) {
-      SetWindowPos(control.hwnd, nullptr, 0, 0, 0, 0,
-                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      RecalculateFrame(control.hwnd);
     }
   }
   if (design.kind == ControlKind::kButton) LetButtonAnswerReaders(control.hwnd);
@@ -790,8 +797,7 @@ void FollowContrastTheme(WindowState& window) {
     control.appearance = nullptr;
     // The serial box's frame comes and goes with the theme.
     if (control.design->kind == ControlKind::kEditBox) {
-      SetWindowPos(control.hwnd, nullptr, 0, 0, 0, 0,
-                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      RecalculateFrame(control.hwnd);
     }
   }
 }
