@@ -24,11 +24,13 @@ ByteBuffer Bytes(const toolkit::EmbeddedFile& file) {
 
 OwnBytes Own(const toolkit::EmbeddedFile& file) { return {file.bytes, file.size}; }
 
-bool HoldsOwnBytes(const wchar_t* path, const toolkit::EmbeddedFile& file) {
-  HANDLE held = HoldFileIfItHolds(path, Own(file));
-  if (held == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(held);
-  return true;
+// Writes the carried file to `path` (refused where the user may not write, or while a running copy
+// has it loaded) and holds it against writes when it then holds the carried bytes, whoever wrote
+// them.
+HANDLE WriteAndHold(const std::wstring& path, const toolkit::EmbeddedFile& file) {
+  const ByteBuffer bytes = Bytes(file);
+  WriteBytesToFile(path, {&bytes});
+  return HoldFileIfItHolds(path.c_str(), Own(file));
 }
 
 // A standard user may not write to C:\Windows: XP's limited users, and since Vista every user whose
@@ -61,29 +63,22 @@ void ApplySkin() {
   // copy's). Otherwise the program writes a copy of its own where the user may write.
   SetOwnLibraryBytes(kRowSkinHAttachEx, shell::kSkinEngineLibrary.bytes,
                      shell::kSkinEngineLibrary.size);
-  const ByteBuffer library = Bytes(shell::kSkinEngineLibrary);
-  WriteBytesToFile(kSkinEngineWrittenPath, {&library});
-  if (!HoldsOwnBytes(kSkinEngineWrittenPath, shell::kSkinEngineLibrary)) {
-    const std::wstring own = OwnCopyPath(kLibraryName);
-    if (!own.empty()) {
-      WriteBytesToFile(own, {&library});  // refused while another running copy has it loaded
-      SetLastResortLibrary(kRowSkinHAttachEx, own);
-    }
+  HANDLE library = WriteAndHold(kSkinEngineWrittenPath, shell::kSkinEngineLibrary);
+  if (library != INVALID_HANDLE_VALUE) {
+    CloseHandle(library);  // checked again, and held, when it is loaded
+  } else if (const std::wstring own = OwnCopyPath(kLibraryName); !own.empty()) {
+    const ByteBuffer bytes = Bytes(shell::kSkinEngineLibrary);
+    WriteBytesToFile(own, {&bytes});  // refused while another running copy has it loaded
+    SetLastResortLibrary(kRowSkinHAttachEx, own);
   }
 
   // The skin file the same way, held against writes while the engine reads it: a foreign one would
   // only change the look, but the look is the design's, and our own copy costs 7 KB.
-  const ByteBuffer skin = Bytes(shell::kSkinFile);
   std::string skin_path = kSkinPath;
-  const std::wstring skin_file = WideFromText(kSkinPath);
-  WriteBytesToFile(skin_file, {&skin});
-  HANDLE held = HoldFileIfItHolds(skin_file.c_str(), Own(shell::kSkinFile));
+  HANDLE held = WriteAndHold(WideFromText(kSkinPath), shell::kSkinFile);
   if (held == INVALID_HANDLE_VALUE) {
     const std::wstring own = OwnCopyPath(kSkinName);
-    if (!own.empty()) {
-      WriteBytesToFile(own, {&skin});
-      held = HoldFileIfItHolds(own.c_str(), Own(shell::kSkinFile));
-    }
+    if (!own.empty()) held = WriteAndHold(own, shell::kSkinFile);
     const std::string own_text = held == INVALID_HANDLE_VALUE ? std::string() : SkinEnginePath(own);
     if (!own_text.empty()) {
       skin_path = own_text;
