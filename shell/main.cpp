@@ -41,16 +41,13 @@ std::wstring ExecutablePath() {
 // WinINet is loaded by the library table at the first lookup's first call. Loaded ahead while the
 // user types the serial, it is already there then, and the first lookup does not wait for it; the
 // table's own load takes another reference, given back in the cleanup as this one is.
-HMODULE& InternetLoadedAhead() {
-  static HMODULE internet = nullptr;
-  return internet;
-}
+HMODULE g_internet_ahead = nullptr;
+bool g_internet_asked = false;
 
 bool LoadInternetAhead() {
-  static bool done = false;
-  if (!done) {
-    done = true;
-    InternetLoadedAhead() = LoadSystemLibrary(L"wininet.dll");
+  if (!g_internet_asked) {
+    g_internet_asked = true;
+    g_internet_ahead = LoadSystemLibrary(L"wininet.dll");
   }
   return false;
 }
@@ -61,10 +58,8 @@ void Cleanup() {
   RunExitRoutine();
   CloseDownloadSession();  // while WinINet is still loaded
   FreeBoundLibraries();
-  if (HMODULE& internet = InternetLoadedAhead()) {
-    FreeLibrary(internet);
-    internet = nullptr;
-  }
+  if (g_internet_ahead) FreeLibrary(g_internet_ahead);
+  g_internet_ahead = nullptr;
   OleUninitialize();
 }
 
