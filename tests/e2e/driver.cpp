@@ -295,6 +295,10 @@ void Tap(WORD vk, std::initializer_list<WORD> modifiers) {
   for (auto m = modifiers.end(); m != modifiers.begin();) KeyUp(*--m);
 }
 
+bool OpenClipboardSoon() {
+  return WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 5000);
+}
+
 bool CopyWithCtrlC(HWND window) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const DWORD before = GetClipboardSequenceNumber();

@@ -90,6 +90,8 @@ void TypeText(std::string_view text);
 // False when the box does not get the focus or does not show the text in time; `shown` is then what
 // it shows.
 bool ReplaceBoxText(HWND window, HWND box, const std::string& text, std::string* shown = nullptr);
+// Opens the clipboard, which Wine's own clipboard manager may hold a moment after a copy.
+bool OpenClipboardSoon();
 // Ctrl+C in the window until the clipboard changes. A copy that meets the clipboard held (by Wine's
 // clipboard manager, say) is dropped, as it is meant to be; a user presses again.
 bool CopyWithCtrlC(HWND window);

@@ -235,11 +235,6 @@ std::string InSystemCodePage(const std::wstring& wide) {
   return text;
 }
 
-// Wine's own clipboard manager may hold it a moment.
-bool OpenClipboardSoon() {
-  return WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 5000);
-}
-
 // One format up to its terminating zero; absent when the format is missing or has no zero.
 template <typename Char>
 std::optional<std::basic_string<Char>> Contents(UINT format) {
