@@ -279,11 +279,11 @@ void PaintAsButton(const ControlState& control, HDC dc, RECT area) {
   SetBkMode(dc, mode);
 }
 
-void PaintLabelInto(HWND hwnd, HDC dc) {
+// The label's own drawing, over what lies behind it.
+void PaintLabelText(HWND hwnd, HDC dc) {
   const ControlState* control = ControlOf(hwnd);
   RECT client;
   GetClientRect(hwnd, &client);
-  PaintParentUnder(hwnd, dc);
   if (!control) return;
   if (DrawnAsButton(*control->design)) {
     PaintAsButton(*control, dc, client);
@@ -298,6 +298,11 @@ void PaintLabelInto(HWND hwnd, HDC dc) {
   SelectObject(dc, font);
   SetTextColor(dc, colour);
   SetBkMode(dc, mode);
+}
+
+void PaintLabelInto(HWND hwnd, HDC dc) {
+  PaintParentUnder(hwnd, dc);
+  PaintLabelText(hwnd, dc);
 }
 
 // Drawn off screen first, so that the parent's painting under the text never flickers through.
@@ -316,21 +321,9 @@ void PaintLabel(HWND hwnd, HDC dc) {
 
 // ---- one pass: a window or picture box paints the labels lying on it together with itself
 
-bool IsLabel(HWND hwnd) {
-  const ControlState* control = ControlOf(hwnd);
-  return control && (control->design->kind == ControlKind::kTransparentLabel ||
-                     control->design->kind == ControlKind::kHyperlinkLabel);
-}
-
-// A window just shown waits whole for its WM_PAINT.
-bool WaitsForWholePaint(HWND hwnd) {
-  RECT client, update;
-  GetClientRect(hwnd, &client);
-  if (!GetUpdateRect(hwnd, &update, FALSE) || !EqualRect(&update, &client)) return false;
-  HRGN pending = CreateRectRgn(0, 0, 0, 0);
-  const bool whole = pending && GetUpdateRgn(hwnd, pending, FALSE) == SIMPLEREGION;
-  if (pending) DeleteObject(pending);
-  return whole;
+bool IsLabel(const ControlState& control) {
+  return control.design->kind == ControlKind::kTransparentLabel ||
+         control.design->kind == ControlKind::kHyperlinkLabel;
 }
 
 RECT PlaceIn(HWND container, HWND child) {
@@ -338,6 +331,13 @@ RECT PlaceIn(HWND container, HWND child) {
   GetClientRect(child, &place);
   MapWindowPoints(child, container, reinterpret_cast<POINT*>(&place), 2);
   return place;
+}
+
+void AddRectangle(HRGN region, const RECT& rect) {
+  HRGN part = CreateRectRgnIndirect(&rect);
+  if (!part) return;
+  CombineRgn(region, region, part, RGN_OR);
+  DeleteObject(part);
 }
 
 // Where the child shows: its place, less what its siblings above it cover.
@@ -354,9 +354,10 @@ void AddShownPart(HRGN reach, HWND container, HWND child, const std::vector<HWND
   DeleteObject(part);
 }
 
-// The labels are drawn, bottom of the stack first, each as it paints itself, into one picture
-// that reaches the screen in one copy.
-void DrawLabelsAt(HWND container, const std::vector<HWND>& labels, HRGN reach) {
+// What lies under all the labels is the container's painting, drawn once; then each label, top of
+// the stack first, draws into the part of it that no label above covers. The picture reaches the
+// screen in one copy, and what it covers needs no paint of its own.
+void DrawLabelsAt(HWND container, const std::vector<HWND>& labels, HRGN reach, HRGN drawn) {
   RECT bounds;
   GetRgnBox(reach, &bounds);
   // Not clipped by the children: the labels are among them.
@@ -372,24 +373,34 @@ void DrawLabelsAt(HWND container, const std::vector<HWND>& labels, HRGN reach) {
     return;
   }
   HGDIOBJ old = SelectObject(buffer, bitmap);
-  for (auto label = labels.rbegin(); label != labels.rend(); ++label) {
-    RECT place = PlaceIn(container, *label);
+  POINT origin;
+  SetViewportOrgEx(buffer, -bounds.left, -bounds.top, &origin);
+  SendMessageW(container, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer), PRF_CLIENT);
+  SetViewportOrgEx(buffer, origin.x, origin.y, nullptr);
+  HRGN covered = CreateRectRgn(0, 0, 0, 0);
+  for (HWND label : labels) {
+    RECT place = PlaceIn(container, label);
     OffsetRect(&place, -bounds.left, -bounds.top);
     HRGN clip = CreateRectRgnIndirect(&place);
+    if (covered) CombineRgn(clip, clip, covered, RGN_DIFF);
     SelectClipRgn(buffer, clip);
-    DeleteObject(clip);
-    POINT origin;
     SetViewportOrgEx(buffer, place.left, place.top, &origin);
-    PaintLabelInto(*label, buffer);
+    PaintLabelText(label, buffer);
     SetViewportOrgEx(buffer, origin.x, origin.y, nullptr);
-    ValidateRect(*label, nullptr);
+    if (covered) CombineRgn(covered, covered, clip, RGN_OR);
+    DeleteObject(clip);
   }
+  if (covered) DeleteObject(covered);
+  SelectClipRgn(buffer, nullptr);
   SelectClipRgn(dc, reach);
   BitBlt(dc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
          buffer, 0, 0, SRCCOPY);
   SelectObject(buffer, old);
   DeleteObject(bitmap);
   DeleteDC(buffer);
+  // One call for all the labels, with what they still had to erase.
+  RedrawWindow(container, nullptr, drawn,
+               RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME | RDW_ALLCHILDREN);
   ReleaseDC(container, dc);
 }
 
@@ -446,7 +457,9 @@ LRESULT CALLBACK PictureBoxProcedure(HWND hwnd, UINT message, WPARAM wparam, LPA
       HDC dc = BeginPaint(hwnd, &paint);
       PaintPictureBox(hwnd, dc);
       EndPaint(hwnd, &paint);
-      PaintLabelsWithContainer(hwnd);
+      if (const WindowState* window = WindowOf(GetAncestor(hwnd, GA_ROOT))) {
+        PaintLabelsWithContainer(*window, hwnd, paint.rcPaint);
+      }
       return 0;
     }
     case WM_PRINTCLIENT:
@@ -675,9 +688,10 @@ bool CreateControl(WindowState& window, ControlState& control, int id, HINSTANCE
   const DWORD style = kind.style | (design.tab_stop ? WS_TABSTOP : 0);
   control.dpi = window.dpi;
   const Rect place = PlaceAt(design, control.dpi);
+  control.parent = ParentHandle(window, design);
   control.hwnd =
       CreateWindowExW(0, kind.window_class, WideFromText(design.caption).c_str(), style, place.x,
-                      place.y, place.width, place.height, ParentHandle(window, design),
+                      place.y, place.width, place.height, control.parent,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   if (!control.hwnd) return false;
   SetWindowLongPtrW(control.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
@@ -773,21 +787,36 @@ void ScaleControls(WindowState& window) {
   }
 }
 
-void PaintLabelsWithContainer(HWND container) {
-  std::vector<HWND> above;   // shown children met so far, top of the stack first
-  std::vector<HWND> labels;  // labels waiting whole for their paint, top first
+void PaintLabelsWithContainer(const WindowState& window, HWND container, const RECT& painted) {
+  std::vector<HWND> others;  // shown children above, not drawn in this pass
+  std::vector<HWND> labels;  // drawn in this pass, top first
   HRGN reach = CreateRectRgn(0, 0, 0, 0);
-  for (HWND child = GetWindow(container, GW_CHILD); child && reach;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    if (IsLabel(child) && WaitsForWholePaint(child)) {
-      AddShownPart(reach, container, child, above);
-      labels.push_back(child);
+  HRGN drawn = CreateRectRgn(0, 0, 0, 0);  // the labels' places less every other child's
+  HRGN elsewhere = CreateRectRgn(0, 0, 0, 0);
+  if (!reach || !drawn || !elsewhere) {
+    for (HRGN region : {reach, drawn, elsewhere}) {
+      if (region) DeleteObject(region);
     }
-    above.push_back(child);
+    return;
   }
-  if (!labels.empty()) DrawLabelsAt(container, labels, reach);
-  if (reach) DeleteObject(reach);
+  // Within a parent the table's order is the stacking order, top first. Only the record is asked:
+  // every question to the system about a window costs a trip to it, and a window has many labels.
+  for (const ControlState& control : window.controls) {
+    if (!control.hwnd || control.parent != container || !IsWindowVisible(control.hwnd)) continue;
+    const RECT place = PlaceIn(container, control.hwnd);
+    RECT common;
+    if (IsLabel(control) && IntersectRect(&common, &place, &painted)) {
+      AddShownPart(reach, container, control.hwnd, others);
+      labels.push_back(control.hwnd);
+      AddRectangle(drawn, place);
+    } else {
+      others.push_back(control.hwnd);
+      AddRectangle(elsewhere, place);
+    }
+  }
+  CombineRgn(drawn, drawn, elsewhere, RGN_DIFF);
+  if (!labels.empty()) DrawLabelsAt(container, labels, reach, drawn);
+  for (HRGN region : {reach, drawn, elsewhere}) DeleteObject(region);
 }
 
 void FollowContrastTheme(WindowState& window) {

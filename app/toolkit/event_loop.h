@@ -16,13 +16,15 @@ void SetLoopRunning(bool running);
 bool AnyWindowOpen();
 
 // Idle work while no message waits, one piece at a time: a callback returns true to be called again
-// before the next wait, and one added later runs once those before it have nothing left to do.
+// before the next wait, and one added later runs once those before it have nothing left to do. For
+// a moment after a window opens there is none, until the window is wholly on the screen.
 using IdleCallback = bool (*)();
 void AddIdleCallback(IdleCallback callback);
 bool DoIdleWork();
 
 // Readies in idle time what a window to come shows: its carried pictures decoded and its fonts
-// made, a piece at a time, so that opening it later costs only the window itself.
+// made, a piece at a time, and then the window itself with its controls, hidden and untitled.
+// Opening it then only fills and shows that window, and another is made ahead for the next time.
 void PrepareInIdleTime(const WindowDesign& window);
 
 // Tab, Esc and Enter of a program window, before the message reaches any control; true when the

@@ -8,10 +8,11 @@
 
 namespace toolkit {
 
-// Creates the window and its controls, delivers OnCreated, then shows it. Non-modal: returns at
-// once. Modal: no owner and no taskbar button, every other open window of the program disabled
-// meanwhile; returns once the window is destroyed and the others have their former state back. A
-// window that is already open is only activated. False when the window cannot be created.
+// Creates the window and its controls (or takes the one made ahead, see PrepareInIdleTime),
+// delivers OnCreated, then shows it. Non-modal: returns at once. Modal: no owner and no taskbar
+// button, every other open window of the program disabled meanwhile; returns once the window is
+// destroyed and the others have their former state back. A window that is already open is only
+// activated. False when the window cannot be created.
 bool OpenWindow(const WindowDesign& window, bool modal);
 
 // The system's wait cursor over the program's windows from now until the next window is shown or

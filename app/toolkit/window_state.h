@@ -26,7 +26,8 @@ inline constexpr UINT kCloseRequest = WM_APP + 1;
 struct ControlState {
   const ControlDesign* design = nullptr;
   HWND hwnd = nullptr;
-  HFONT font = nullptr;  // shared for the run (SharedFont), never deleted with the control
+  HWND parent = nullptr;  // the window or picture box it lies in
+  HFONT font = nullptr;   // shared for the run (SharedFont), never deleted with the control
   Picture picture{nullptr, {0, 0}};
   const EmbeddedFile* carried = nullptr;  // the design's picture, decoded when first drawn
   HBITMAP appearance = nullptr;           // picture box: its look, drawn once
@@ -86,9 +87,10 @@ HBITMAP DesignLook(const ControlDesign& design, int dpi);
 // A picture at another size: ours where it grows (smooth), the system's HALFTONE where it shrinks.
 // Null when no bitmap can be had.
 HBITMAP ResizedBitmap(HDC dc, const Picture& picture, const RECT& part, Size size);
-// After a window or picture box has painted itself: the labels lying on it that wait whole for
-// their paint (just shown) are drawn with it in one pass, rather than each on its own after it.
-void PaintLabelsWithContainer(HWND container);
+// After a window or picture box of the window has painted `painted` (its client coordinates): the
+// labels lying on it that reach into that part are drawn with it, whole and in one pass, rather
+// than each on its own after it.
+void PaintLabelsWithContainer(const WindowState& window, HWND container, const RECT& painted);
 // Gives up what the slot holds (a shared picture is only let go) and takes the new picture.
 void ReplacePicture(Picture& slot, Picture picture);
 // A picture box's new picture, drawn at once with the labels lying on it.

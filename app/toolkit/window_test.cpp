@@ -1,5 +1,6 @@
 // The toolkit with real windows: building from a design, texts, events, window keys, modal windows,
-// the quit rule and what the picture boxes and transparent labels paint.
+// the quit rule, windows made ahead in idle time and what the picture boxes and transparent labels
+// paint.
 #include <gtest/gtest.h>
 #include <ole2.h>
 #include <tlhelp32.h>
@@ -591,12 +592,43 @@ TEST_F(ToolkitTest, TransparentLabelShowsWhatLiesBehindIt) {
   EXPECT_TRUE(any_text);
 }
 
-// A label just shown is drawn together with the box it lies on; on the screen it must look exactly
-// as it paints itself.
-TEST_F(ToolkitTest, LabelShownWithItsBoxLooksAsItPaintsItself) {
-  ASSERT_TRUE(OpenWindow(kTestWindow, false));
-  Drain();  // what is painted reaches the screen
-  HWND label = ControlHandle(kTestWindow, kLabel);
+// Two labels on a box, the upper one over part of the lower one.
+constexpr ControlDesign kOverlapControls[] = {
+    {.kind = ControlKind::kTransparentLabel,
+     .name = "上",
+     .parent = "框",
+     .place = {5, 5},
+     .size = {40, 20},
+     .caption = "上上",
+     .text_colour = Rgb(255, 255, 255)},
+    {.kind = ControlKind::kTransparentLabel,
+     .name = "下",
+     .parent = "框",
+     .place = {20, 15},
+     .size = {50, 20},
+     .caption = "下下下",
+     .text_colour = Rgb(255, 0, 0)},
+    {.kind = ControlKind::kPictureBox,
+     .name = "框",
+     .place = {10, 10},
+     .size = {100, 100},
+     .background = Rgb(0, 0, 255)},
+};
+static_assert(DesignIsSound(kOverlapControls));
+constexpr int kUpper = ControlId(kOverlapControls, "上");
+constexpr int kLower = ControlId(kOverlapControls, "下");
+constexpr WindowDesign kOverlapWindow{.name = "OverlapWindow",
+                                      .title = "重叠",
+                                      .outer_size = {200, 160},
+                                      .title_bar = TitleBar::kTitleOnly,
+                                      .background = kWhite,
+                                      .background_picture = nullptr,
+                                      .esc_closes = true,
+                                      .controls = kOverlapControls};
+
+// How many of the label's pixels on the screen differ from what it paints itself, leaving out
+// those that the controls `above` cover.
+int DifferingFromItsOwnPainting(HWND label, std::initializer_list<HWND> above) {
   RECT place;
   GetWindowRect(label, &place);
   const int width = place.right - place.left, height = place.bottom - place.top;
@@ -608,13 +640,137 @@ TEST_F(ToolkitTest, LabelShownWithItsBoxLooksAsItPaintsItself) {
   const Printed printed(label);
   int differing = 0;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) differing += GetPixel(shown, x, y) != printed.At(x, y);
+    for (int x = 0; x < width; ++x) {
+      const POINT at{place.left + x, place.top + y};
+      bool covered = false;
+      for (HWND upper : above) {
+        RECT cover;
+        GetWindowRect(upper, &cover);
+        covered = covered || PtInRect(&cover, at);
+      }
+      if (!covered) differing += GetPixel(shown, x, y) != printed.At(x, y);
+    }
   }
   SelectObject(shown, old);
   DeleteObject(bitmap);
   DeleteDC(shown);
   ReleaseDC(nullptr, screen);
-  EXPECT_EQ(differing, 0) << "of " << width * height << " pixels";
+  return differing;
+}
+
+// Labels just shown are drawn together with the box they lie on, in one pass; on the screen each
+// must look exactly as it paints itself, where no label above it lies.
+TEST_F(ToolkitTest, LabelsShownWithTheirBoxLookAsEachPaintsItself) {
+  ASSERT_TRUE(OpenWindow(kTestWindow, false));
+  Drain();  // what is painted reaches the screen
+  EXPECT_EQ(DifferingFromItsOwnPainting(ControlHandle(kTestWindow, kLabel), {}), 0);
+  CloseWindow(kTestWindow);
+  Drain();
+
+  ASSERT_TRUE(OpenWindow(kOverlapWindow, false));
+  Drain();
+  const HWND upper = ControlHandle(kOverlapWindow, kUpper);
+  EXPECT_EQ(DifferingFromItsOwnPainting(upper, {}), 0);
+  EXPECT_EQ(DifferingFromItsOwnPainting(ControlHandle(kOverlapWindow, kLower), {upper}), 0);
+  CloseWindow(kOverlapWindow);
+  Drain();
+}
+
+struct ModalLook {
+  int upper = -1;
+  int lower = -1;
+} modal_look;
+
+void CALLBACK LookAtModalLabelsAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  const HWND upper = ControlHandle(kOverlapWindow, kUpper);
+  modal_look.upper = DifferingFromItsOwnPainting(upper, {});
+  modal_look.lower = DifferingFromItsOwnPainting(ControlHandle(kOverlapWindow, kLower), {upper});
+  CloseWindow(kOverlapWindow);
+}
+
+// A modal window is shown with its erasing left to its paint: it reaches the screen all the same.
+TEST_F(ToolkitTest, ModalWindowShownLooksAsItsControlsPaintThemselves) {
+  modal_look = ModalLook{};
+  SetTimer(nullptr, 0, 100, LookAtModalLabelsAndClose);
+  ASSERT_TRUE(OpenWindow(kOverlapWindow, true));
+  EXPECT_EQ(modal_look.upper, 0);
+  EXPECT_EQ(modal_look.lower, 0);
+}
+
+BOOL CALLBACK CollectMadeAhead(HWND hwnd, LPARAM found) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  if (std::wstring(name) == L"ToolkitWindow" && !IsWindowVisible(hwnd) &&
+      GetWindowTextLengthW(hwnd) == 0) {
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
+  }
+  return TRUE;
+}
+
+// Windows of ours on this thread that are hidden and untitled: the ones made ahead.
+std::vector<HWND> WindowsMadeAhead() {
+  std::vector<HWND> found;
+  EnumThreadWindows(GetCurrentThreadId(), CollectMadeAhead, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Idle work and messages until `done`, the hold after a window opened included (a timer ends it).
+template <typename Done>
+bool IdleUntil(Done done) {
+  for (int round = 0; round < 300 && !done(); ++round) {
+    Drain();
+    while (DoIdleWork()) {
+    }
+    if (!done()) Sleep(10);
+  }
+  return done();
+}
+
+TEST_F(ToolkitTest, WindowMadeAheadInIdleTimeIsTheOneThatOpens) {
+  PrepareInIdleTime(kTestWindow);
+  ASSERT_TRUE(IdleUntil([] { return WindowsMadeAhead().size() == 1; }));
+  const HWND ahead = WindowsMadeAhead().front();
+  EXPECT_FALSE(IsOpen(kTestWindow));
+  EXPECT_EQ(recorded.created, 0);
+
+  ASSERT_TRUE(OpenWindow(kTestWindow, false));
+  EXPECT_EQ(WindowHandle(kTestWindow), ahead);
+  EXPECT_EQ(recorded.created, 1);
+  EXPECT_TRUE(IsWindowVisible(ahead));
+  EXPECT_EQ(WindowText(ahead), "测试窗口");
+  EXPECT_EQ(WindowText(ControlHandle(kTestWindow, kEdit)), "初始");
+  // Another for the next time.
+  ASSERT_TRUE(IdleUntil([] { return WindowsMadeAhead().size() == 1; }));
+  EXPECT_NE(WindowsMadeAhead().front(), ahead);
+
+  // The last window gone while the loop runs: the one made ahead goes too.
+  SetLoopRunning(true);
+  CloseWindow(kTestWindow);
+  int code = -1;
+  while (PumpOneMessage(&code)) {
+  }
+  EXPECT_TRUE(WindowsMadeAhead().empty());
+  DiscardToolkitState();  // the preparation ends with the test
+}
+
+int idle_calls = 0;
+bool CountIdleCall() {
+  ++idle_calls;
+  return false;
+}
+
+// Idle work would hold back the system's last messages for a window just shown.
+TEST_F(ToolkitTest, IdleWorkWaitsAWhileAfterAWindowOpens) {
+  idle_calls = 0;
+  AddIdleCallback(CountIdleCall);
+  ASSERT_TRUE(OpenWindow(kOtherWindow, false));
+  DoIdleWork();
+  EXPECT_EQ(idle_calls, 0);
+  EXPECT_TRUE(IdleUntil([] { return idle_calls > 0; }));
+  CloseWindow(kOtherWindow);
+  Drain();
+  DiscardToolkitState();
 }
 
 RECT PlaceInParent(HWND control) {

@@ -76,13 +76,32 @@ namespace {
 using detail::ControlState;
 using detail::WindowState;
 
+// What a window made ahead was made for: the screen it opens centred on, at that screen's DPI.
+struct Screen {
+  int dpi;
+  int width, height;
+  bool operator==(const Screen&) const = default;
+};
+
+Screen ScreenNow() {
+  return {SystemDpi(), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// A window made in idle time, hidden and untitled, that the next opening of its design takes.
+struct Spare {
+  std::unique_ptr<WindowState> window;
+  Screen made_for;
+};
+
 struct ToolkitState {
   HINSTANCE instance = nullptr;
   const char* icon_name = "";
   std::vector<std::unique_ptr<WindowState>> open;  // the program's windows, in opening order
+  std::vector<Spare> spares;                       // at most one for each design
   std::vector<IdleCallback> idle;
   bool loop_running = false;
   bool taskbar_prepared = false;  // in idle time, once
+  UINT_PTR idle_hold = 0;         // the timer that ends the hold on idle work
 };
 
 ToolkitState& Toolkit() {
@@ -199,20 +218,51 @@ void Destroy(WindowState& window) {
   if (next && was_active && IsWindow(next)) SetForegroundWindow(next);
 }
 
+// What the record holds besides its window, given back; a modal loop waiting on it ends.
+void Release(WindowState& window) {
+  RestoreOthers(window);
+  if (window.hwnd) detail::ForgetReaderObjects(window.hwnd);
+  detail::ReleaseControls(window);
+  detail::ReplaceBackground(window, Picture{});
+  if (window.destroyed) *window.destroyed = true;
+}
+
+void DestroySpare(Spare& spare) {
+  DestroyWindow(spare.window->hwnd);
+  Release(*spare.window);
+}
+
+void DestroySpares() {
+  // Taken out first: their destruction comes back to Forget.
+  std::vector<Spare> spares = std::move(Toolkit().spares);
+  Toolkit().spares.clear();
+  for (Spare& spare : spares) DestroySpare(spare);
+}
+
+// A window destroyed, open or made ahead.
 void Forget(HWND hwnd) {
   auto& open = Toolkit().open;
   auto at =
       std::find_if(open.begin(), open.end(), [hwnd](const auto& w) { return w->hwnd == hwnd; });
-  if (at == open.end()) return;
+  if (at == open.end()) {
+    auto& spares = Toolkit().spares;
+    auto spare = std::find_if(spares.begin(), spares.end(),
+                              [hwnd](const Spare& s) { return s.window->hwnd == hwnd; });
+    if (spare == spares.end()) return;
+    std::unique_ptr<WindowState> window = std::move(spare->window);
+    spares.erase(spare);
+    Release(*window);
+    return;
+  }
   std::unique_ptr<WindowState> window = std::move(*at);
   open.erase(at);
-  RestoreOthers(*window);
-  detail::ForgetReaderObjects(hwnd);
-  detail::ReleaseControls(*window);
-  detail::ReplaceBackground(*window, Picture{});
-  if (window->destroyed) *window->destroyed = true;
-  // The quit rule: no window of the program left while the loop runs.
-  if (open.empty() && Toolkit().loop_running) PostQuitMessage(0);
+  Release(*window);
+  // The quit rule: no window of the program left while the loop runs. The windows made ahead go
+  // first, while everything they use is still there.
+  if (open.empty() && Toolkit().loop_running) {
+    DestroySpares();
+    PostQuitMessage(0);
+  }
 }
 
 // ---- display scale
@@ -338,7 +388,7 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       HDC dc = BeginPaint(hwnd, &paint);
       PaintWindow(*window, dc);
       EndPaint(hwnd, &paint);
-      detail::PaintLabelsWithContainer(hwnd);
+      detail::PaintLabelsWithContainer(*window, hwnd, paint.rcPaint);
       return 0;
     }
     case WM_PRINTCLIENT:
@@ -435,6 +485,53 @@ void RunModalLoop(HWND hwnd, const bool& destroyed) {
   }
 }
 
+// The window and its controls, hidden and untitled (no search by its title finds it before it
+// opens), centred on the primary screen at that screen's DPI; null when it cannot be made.
+std::unique_ptr<WindowState> MakeWindow(const WindowDesign& design, const Screen& screen) {
+  auto window = std::make_unique<WindowState>();
+  window->design = &design;
+  const Size outer = OuterSizeAt(design, screen.dpi);
+  const Point place = CentredOnScreen({screen.width, screen.height}, outer);
+  if (!CreateWindowExW(0, detail::kWindowClass, L"", StyleOf(design), place.x, place.y, outer.width,
+                       outer.height, nullptr, nullptr, Toolkit().instance, window.get())) {
+    Release(*window);
+    return nullptr;
+  }
+  window->carried_background = design.background_picture;
+  // Made on a monitor of another scale than the system's.
+  if (window->dpi != screen.dpi) TakeDpi(*window, window->dpi, nullptr);
+  return window;
+}
+
+// Made ahead for the screen as it is now, or none.
+std::unique_ptr<WindowState> TakeSpare(const WindowDesign& design) {
+  auto& spares = Toolkit().spares;
+  auto at = std::find_if(spares.begin(), spares.end(),
+                         [&design](const Spare& s) { return s.window->design == &design; });
+  if (at == spares.end()) return nullptr;
+  Spare spare = std::move(*at);
+  spares.erase(at);
+  if (spare.made_for == ScreenNow()) return std::move(spare.window);
+  DestroySpare(spare);
+  return nullptr;
+}
+
+void PrepareSpareInIdleTime(const WindowDesign& design);
+
+void CALLBACK EndIdleHold(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (Toolkit().idle_hold == timer) Toolkit().idle_hold = 0;
+}
+
+// A window just shown is not quite on the screen yet: the system's last messages for it come a
+// little after its paint (under Wine, the X server's), and a piece of idle work in their way would
+// hold them back. A person does not act that fast; the idle work waits.
+void HoldIdleWork() {
+  constexpr UINT kHoldMs = 200;
+  if (Toolkit().idle_hold) KillTimer(nullptr, Toolkit().idle_hold);
+  Toolkit().idle_hold = SetTimer(nullptr, 0, kHoldMs, EndIdleHold);
+}
+
 }  // namespace
 
 bool PrepareToolkit(HINSTANCE instance, const char* icon_name) {
@@ -464,48 +561,39 @@ bool OpenWindow(const WindowDesign& design, bool modal) {
     SetForegroundWindow(open->hwnd);
     return true;
   }
-  auto owned = std::make_unique<WindowState>();
+  // Made in idle time where there was some, and then another for the next time.
+  std::unique_ptr<WindowState> owned = TakeSpare(design);
+  if (owned) PrepareSpareInIdleTime(design);
+  if (!owned) owned = MakeWindow(design, ScreenNow());
+  if (!owned) return false;
   WindowState* window = owned.get();
-  window->design = &design;
+  const HWND hwnd = window->hwnd;
   window->modal = modal;
-  Toolkit().open.push_back(std::move(owned));
-  if (modal) DisableOthers(*window);
-
-  const DWORD style = StyleOf(design);
-  // It opens on the primary screen, whose DPI the system reports.
-  const int dpi = SystemDpi();
-  const Size outer = OuterSizeAt(design, dpi);
-  const Point place =
-      CentredOnScreen({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, outer);
   // Set when the window's record goes (WM_NCDESTROY); only read while this call runs.
   bool destroyed = false;
   window->destroyed = &destroyed;
-  HWND hwnd = CreateWindowExW(0, detail::kWindowClass, WideFromText(design.title).c_str(), style,
-                              place.x, place.y, outer.width, outer.height, nullptr, nullptr,
-                              Toolkit().instance, window);
-  if (!hwnd) {
-    // After WM_NCCREATE a failed creation has already forgotten the record.
-    if (!destroyed) {
-      RestoreOthers(*window);
-      auto& open = Toolkit().open;
-      open.erase(std::find_if(open.begin(), open.end(),
-                              [window](const auto& w) { return w.get() == window; }));
-    }
-    return false;
-  }
-  window->carried_background = design.background_picture;
-  // Made on a monitor of another scale than the system's.
-  if (window->dpi != dpi) TakeDpi(*window, window->dpi, nullptr);
+  Toolkit().open.push_back(std::move(owned));
+  if (modal) DisableOthers(*window);
+  SetWindowTextW(hwnd, WideFromText(design.title).c_str());
 
   if (design.on_created) design.on_created();
   if (destroyed) return true;  // OnCreated closed it already
   ShowFocusCues(*window);
-  ShowWindow(hwnd, SW_SHOWNORMAL);
+  // The first window takes the show state the program was started with. A modal one leaves its
+  // erasing to its paint, which draws every pixel anyway: the system would otherwise erase each of
+  // its controls on its own before that, a trip to the system for each.
+  if (modal) {
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_DEFERERASE);
+  } else {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+  }
   // Its controls too, before the work that follows (the taskbar, a modal loop): the window reaches
   // the screen whole. Looking at the queue hands what was drawn to the screen, under Wine too.
   RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   MSG pending;
   PeekMessageW(&pending, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE);
+  HoldIdleWork();
   // Not of the system's dialog class, so the system does not tell readers that a dialog opened.
   if (modal) NotifyWinEvent(EVENT_SYSTEM_DIALOGSTART, hwnd, OBJID_WINDOW, CHILDID_SELF);
   EndWaiting();
@@ -568,10 +656,11 @@ void SetBackground(WindowState& window, Picture picture, const EmbeddedFile* car
   }
 }
 
-// Idle preparation: what the windows to come will show, one piece per call.
+// Idle preparation: what the windows to come will show, one piece per call, and then the window
+// itself, made ahead.
 struct Preparation {
   const WindowDesign* design;
-  std::size_t next;  // rows of the control table, then the window's own background
+  std::size_t next;  // rows of the control table, then the window's own background, then the window
 };
 
 std::vector<Preparation>& Preparations() {
@@ -595,10 +684,23 @@ bool PrepareNextPiece() {
       detail::SharedFont(control.font, control.kind == ControlKind::kHyperlinkLabel, dpi);
       return true;
     }
-    const EmbeddedFile* background = front.design->background_picture;
+    if (front.next == controls.size()) {
+      ++front.next;
+      if (const EmbeddedFile* background = front.design->background_picture) {
+        CarriedPicture(*background);
+        return true;
+      }
+    }
+    const WindowDesign& design = *front.design;
     queue.erase(queue.begin());
-    if (background) {
-      CarriedPicture(*background);
+    const bool made =
+        std::any_of(Toolkit().spares.begin(), Toolkit().spares.end(),
+                    [&design](const Spare& s) { return s.window->design == &design; });
+    if (!made) {
+      const Screen screen = ScreenNow();
+      if (std::unique_ptr<WindowState> window = MakeWindow(design, screen)) {
+        Toolkit().spares.push_back({std::move(window), screen});
+      }
       return true;
     }
   }
@@ -609,6 +711,10 @@ bool PrepareNextPiece() {
     TaskbarObject();
   }
   return false;
+}
+
+void PrepareSpareInIdleTime(const WindowDesign& design) {
+  Preparations().push_back({&design, design.controls.size() + 1});
 }
 
 }  // namespace
@@ -640,6 +746,7 @@ void AddIdleCallback(IdleCallback callback) {
 }
 
 bool DoIdleWork() {
+  if (Toolkit().idle_hold) return false;
   for (IdleCallback callback : Toolkit().idle) {
     if (callback()) return true;
   }
@@ -692,6 +799,9 @@ void DiscardToolkitState() {
   Toolkit().idle.clear();
   Toolkit().loop_running = false;
   Preparations().clear();
+  DestroySpares();
+  if (Toolkit().idle_hold) KillTimer(nullptr, Toolkit().idle_hold);
+  Toolkit().idle_hold = 0;
   if (ITaskbarList*& taskbar = Taskbar()) {
     taskbar->Release();
     taskbar = nullptr;
