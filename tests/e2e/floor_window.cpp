@@ -5,10 +5,11 @@
 //   an edit box with the focus and the texts under the banner;
 //   Enter: the WinINet GET of the reply (a session of its own, as the request engine does), the GET
 //   of the picture (one session for the run, as the picture download does), OleLoadPicture of it,
-//   and a window of the details window's size showing the panel picture, that picture and the
-//   texts the program shows for the sample serial, in the fonts of its design; Esc
-//   closes it again. The panel is scaled once, right after the start window is shown, and from then
-//   on only copied.
+//   and a window of the details window's size showing the panel picture, that picture, the texts
+//   the program shows for the sample serial in the fonts of its design, and the design's 确定
+//   button with the focus; modal, as the design has it: the start window is disabled while it is
+//   open. Esc closes it again. The panel is scaled once, right after the start window is shown, and
+//   from then on only copied.
 //
 //   E2E_PORT, E2E_LOOKUP_PATH, E2E_PICTURE_PATH   what the program's query of its sample serial
 //                                                 fetches from the service
@@ -44,7 +45,8 @@ constexpr POINT kBannerPlace{8, 8};
 constexpr RECT kSerialBox{20, 17, 20 + 492, 17 + 29};
 constexpr POINT kPanelPlace{-4, -2};
 constexpr SIZE kPanelBox{640, 470};
-constexpr RECT kPictureBox{31, 93, 31 + 175, 93 + 251};  // inside the panel
+constexpr RECT kPictureBox{31, 93, 31 + 175, 93 + 251};   // inside the panel
+constexpr RECT kOkButton{322, 418, 322 + 240, 418 + 40};  // inside the panel
 constexpr UINT kPreparePanel = WM_APP + 1;
 
 void WriteCarried(const char* path, const toolkit::EmbeddedFile& file) {
@@ -249,7 +251,9 @@ std::vector<char> Get(HINTERNET session, const char* path, const char* version) 
 }
 
 IPicture* g_picture = nullptr;
+HWND g_main = nullptr;
 HWND g_details = nullptr;
+HFONT g_button_font = nullptr;  // the default GUI font at the screen's DPI, made once
 
 IPicture* Decode(const std::vector<char>& bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
@@ -279,7 +283,21 @@ void Lookup(HINSTANCE instance) {
                               (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
                               (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2, size.cx, size.cy,
                               nullptr, nullptr, instance, nullptr);
+  RECT button = Scaled(kOkButton);
+  OffsetRect(&button, Scaled(kPanelPlace).x, Scaled(kPanelPlace).y);
+  HWND ok = CreateWindowW(L"BUTTON", L"确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                          button.left, button.top, button.right - button.left,
+                          button.bottom - button.top, g_details, nullptr, instance, nullptr);
+  if (!g_button_font) {
+    LOGFONTW font{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    font.lfHeight = -MulDiv(9, g_dpi, 72);
+    g_button_font = CreateFontIndirectW(&font);
+  }
+  SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(g_button_font), FALSE);
+  EnableWindow(g_main, FALSE);
   ShowWindow(g_details, SW_SHOWNORMAL);
+  SetFocus(ok);
   UpdateWindow(g_details);
 }
 
@@ -376,10 +394,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Register(instance, kMainClass, MainProcedure);
   Register(instance, kDetailsClass, DetailsProcedure);
   const SIZE size = Scaled(kMainSize);
-  HWND hwnd = CreateWindowExA(0, kMainClass, kMainTitle, WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-                              (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
-                              (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2, size.cx, size.cy,
-                              nullptr, nullptr, instance, nullptr);
+  HWND hwnd = g_main = CreateWindowExA(
+      0, kMainClass, kMainTitle, WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+      (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2,
+      size.cx, size.cy, nullptr, nullptr, instance, nullptr);
   const RECT serial_box = Scaled(kSerialBox);
   CreateWindowExA(0, "EDIT", "F2LJK0XXDTTN", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
                   serial_box.left, serial_box.top, serial_box.right - serial_box.left,
@@ -396,6 +414,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       continue;
     }
     if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && g_details) {
+      // The start window enabled first, so that it takes the activation back.
+      EnableWindow(g_main, TRUE);
       DestroyWindow(g_details);
       continue;
     }
