@@ -491,6 +491,8 @@ TEST_F(WithoutOleacc, ProgramRunsItsQueryAndReadsAsBefore) {
   ASSERT_TRUE(query_area.read);
   EXPECT_EQ(query_area.role, ROLE_SYSTEM_CLIENT);
   EXPECT_EQ(query_area.name, "");
+  // Enter goes to the serial box only once it has the focus; under load that can take a moment.
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(main_) == serial_box_; }, 3000));
   Tap(VK_RETURN);
   const HWND details = WaitForWindow(kDetailsTitle.c_str());
   ASSERT_NE(details, nullptr);
