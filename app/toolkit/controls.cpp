@@ -340,16 +340,11 @@ void AddRectangle(HRGN region, const RECT& rect) {
   DeleteObject(part);
 }
 
-// Where the child shows: its place, less what its siblings above it cover.
-void AddShownPart(HRGN reach, HWND container, HWND child, const std::vector<HWND>& above) {
-  const RECT place = PlaceIn(container, child);
+// Where the child shows: its place, less what the siblings above it cover (`above`).
+void AddShownPart(HRGN reach, const RECT& place, HRGN above) {
   HRGN part = CreateRectRgnIndirect(&place);
-  for (HWND upper : above) {
-    const RECT cover = PlaceIn(container, upper);
-    HRGN cut = CreateRectRgnIndirect(&cover);
-    CombineRgn(part, part, cut, RGN_DIFF);
-    DeleteObject(cut);
-  }
+  if (!part) return;
+  CombineRgn(part, part, above, RGN_DIFF);
   CombineRgn(reach, reach, part, RGN_OR);
   DeleteObject(part);
 }
@@ -788,10 +783,10 @@ void ScaleControls(WindowState& window) {
 }
 
 void PaintLabelsWithContainer(const WindowState& window, HWND container, const RECT& painted) {
-  std::vector<HWND> others;  // shown children above, not drawn in this pass
   std::vector<HWND> labels;  // drawn in this pass, top first
   HRGN reach = CreateRectRgn(0, 0, 0, 0);
   HRGN drawn = CreateRectRgn(0, 0, 0, 0);  // the labels' places less every other child's
+  // The other shown children's places: while the loop runs, those above the control it is at.
   HRGN elsewhere = CreateRectRgn(0, 0, 0, 0);
   if (!reach || !drawn || !elsewhere) {
     for (HRGN region : {reach, drawn, elsewhere}) {
@@ -806,11 +801,10 @@ void PaintLabelsWithContainer(const WindowState& window, HWND container, const R
     const RECT place = PlaceIn(container, control.hwnd);
     RECT common;
     if (IsLabel(control) && IntersectRect(&common, &place, &painted)) {
-      AddShownPart(reach, container, control.hwnd, others);
+      AddShownPart(reach, place, elsewhere);
       labels.push_back(control.hwnd);
       AddRectangle(drawn, place);
     } else {
-      others.push_back(control.hwnd);
       AddRectangle(elsewhere, place);
     }
   }
