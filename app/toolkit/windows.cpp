@@ -503,11 +503,16 @@ std::unique_ptr<WindowState> MakeWindow(const WindowDesign& design, const Screen
   return window;
 }
 
+std::vector<Spare>::iterator SpareOf(const WindowDesign& design) {
+  auto& spares = Toolkit().spares;
+  return std::find_if(spares.begin(), spares.end(),
+                      [&design](const Spare& s) { return s.window->design == &design; });
+}
+
 // Made ahead for the screen as it is now, or none.
 std::unique_ptr<WindowState> TakeSpare(const WindowDesign& design) {
   auto& spares = Toolkit().spares;
-  auto at = std::find_if(spares.begin(), spares.end(),
-                         [&design](const Spare& s) { return s.window->design == &design; });
+  auto at = SpareOf(design);
   if (at == spares.end()) return nullptr;
   Spare spare = std::move(*at);
   spares.erase(at);
@@ -693,10 +698,7 @@ bool PrepareNextPiece() {
     }
     const WindowDesign& design = *front.design;
     queue.erase(queue.begin());
-    const bool made =
-        std::any_of(Toolkit().spares.begin(), Toolkit().spares.end(),
-                    [&design](const Spare& s) { return s.window->design == &design; });
-    if (!made) {
+    if (SpareOf(design) == Toolkit().spares.end()) {
       const Screen screen = ScreenNow();
       if (std::unique_ptr<WindowState> window = MakeWindow(design, screen)) {
         Toolkit().spares.push_back({std::move(window), screen});
